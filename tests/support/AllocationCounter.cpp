@@ -1,0 +1,77 @@
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+// glibc's own allocator entry points, so the replacements below can count and forward.
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
+}
+
+namespace
+{
+    thread_local size_t threadAllocations = 0;
+    thread_local int activeCounters = 0;
+
+    inline void noteAllocation() noexcept
+    {
+        if (activeCounters > 0)
+            ++threadAllocations;
+    }
+
+    void* allocateOrThrow (std::size_t size, std::size_t alignment)
+    {
+        noteAllocation();
+
+        auto* p = alignment > alignof (std::max_align_t) ? __libc_memalign (alignment, size == 0 ? 1 : size)
+                                                           : __libc_malloc (size == 0 ? 1 : size);
+        if (p == nullptr)
+            throw std::bad_alloc();
+
+        return p;
+    }
+}
+
+ScopedAllocationCount::ScopedAllocationCount() : startCount (threadAllocations) { ++activeCounters; }
+ScopedAllocationCount::~ScopedAllocationCount() { --activeCounters; }
+size_t ScopedAllocationCount::allocations() const { return threadAllocations - startCount; }
+
+// C allocations (JUCE's HeapBlock uses malloc) are counted as well as operator new.
+extern "C"
+{
+    void* malloc (std::size_t size) { noteAllocation(); return __libc_malloc (size); }
+    void* calloc (std::size_t n, std::size_t size) { noteAllocation(); return __libc_calloc (n, size); }
+    void* realloc (void* p, std::size_t size) { noteAllocation(); return __libc_realloc (p, size); }
+    void free (void* p) { __libc_free (p); }
+}
+
+void* operator new (std::size_t size) { return allocateOrThrow (size, 0); }
+void* operator new[] (std::size_t size) { return allocateOrThrow (size, 0); }
+void* operator new (std::size_t size, std::align_val_t a) { return allocateOrThrow (size, (std::size_t) a); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return allocateOrThrow (size, (std::size_t) a); }
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+
+void operator delete (void* p) noexcept { __libc_free (p); }
+void operator delete[] (void* p) noexcept { __libc_free (p); }
+void operator delete (void* p, std::size_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { __libc_free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
