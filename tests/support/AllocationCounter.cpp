@@ -16,12 +16,21 @@ extern "C"
 namespace
 {
     thread_local size_t threadAllocations = 0;
+    thread_local size_t threadReleases = 0;
     thread_local int activeCounters = 0;
 
     inline void noteAllocation() noexcept
     {
         if (activeCounters > 0)
             ++threadAllocations;
+    }
+
+    inline void release (void* p) noexcept
+    {
+        if (p != nullptr && activeCounters > 0)
+            ++threadReleases;
+
+        __libc_free (p);
     }
 
     void* allocateOrThrow (std::size_t size, std::size_t alignment)
@@ -37,9 +46,10 @@ namespace
     }
 }
 
-ScopedAllocationCount::ScopedAllocationCount() : startCount (threadAllocations) { ++activeCounters; }
+ScopedAllocationCount::ScopedAllocationCount() : startCount (threadAllocations), startReleases (threadReleases) { ++activeCounters; }
 ScopedAllocationCount::~ScopedAllocationCount() { --activeCounters; }
 size_t ScopedAllocationCount::allocations() const { return threadAllocations - startCount; }
+size_t ScopedAllocationCount::releases() const { return threadReleases - startReleases; }
 
 // C allocations (JUCE's HeapBlock uses malloc) are counted as well as operator new.
 extern "C"
@@ -47,7 +57,7 @@ extern "C"
     void* malloc (std::size_t size) { noteAllocation(); return __libc_malloc (size); }
     void* calloc (std::size_t n, std::size_t size) { noteAllocation(); return __libc_calloc (n, size); }
     void* realloc (void* p, std::size_t size) { noteAllocation(); return __libc_realloc (p, size); }
-    void free (void* p) { __libc_free (p); }
+    void free (void* p) { release (p); }
 }
 
 void* operator new (std::size_t size) { return allocateOrThrow (size, 0); }
@@ -67,11 +77,11 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
     return __libc_malloc (size == 0 ? 1 : size);
 }
 
-void operator delete (void* p) noexcept { __libc_free (p); }
-void operator delete[] (void* p) noexcept { __libc_free (p); }
-void operator delete (void* p, std::size_t) noexcept { __libc_free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { __libc_free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { __libc_free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { __libc_free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }

@@ -1,0 +1,159 @@
+#include "engine/FilterPair.h"
+#include "engine/TalvenorDSP.h"
+#include "support/DspTestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace dsptest;
+
+namespace
+{
+    // Level in dB of a sine after the DSP object, measured once the filters have settled.
+    double responseDb (TalvenorDSP& dsp, double sampleRate, double frequency)
+    {
+        const auto length = (int) sampleRate; // 1 s
+        juce::AudioBuffer<float> buffer (2, length);
+        fillSine (buffer, frequency, sampleRate, 0.5f);
+        processInBlocks (dsp, buffer, { 512 });
+        const auto settledStart = length / 2;
+        return 20.0 * std::log10 (rms (buffer, 0, settledStart, length - settledStart) / (0.5 / std::sqrt (2.0)));
+    }
+
+    struct Band { const char* name; float lowHz, highHz; };
+    const Band bands[] = { { "Sub", 20, 80 }, { "Low", 80, 300 }, { "Low-Mid", 300, 600 }, { "Mid", 600, 2000 },
+                           { "Hi-Mid", 2000, 6000 }, { "High", 6000, 12000 }, { "Air", 12000, 20000 } };
+}
+
+// Two band-pass sections in series: -20 log10 (1 + Q^2 (f/f0 - f0/f)^2), warped by the
+// bilinear transform, at 48 kHz, 1 kHz, Q 1.
+TEST (AuditionFilter, FrequencyAuditionResponseAtFortyEightKilohertz)
+{
+    struct Case { double frequency; double expectedDb; double toleranceDb; };
+    const Case cases[] = { { 1000.0, 0.0, 0.05 }, { 2000.0, -10.3, 0.2 }, { 4000.0, -24.0, 0.3 }, { 500.0, -10.3, 0.2 } };
+
+    for (const auto& c : cases)
+    {
+        TalvenorDSP dsp;
+        dsp.prepare (makeSpec (48000.0, 512));
+        dsp.setFrequencyAudition (true, 1000.0f, 1.0f);
+        EXPECT_NEAR (responseDb (dsp, 48000.0, c.frequency), c.expectedDb, c.toleranceDb) << c.frequency << " Hz";
+    }
+}
+
+// The band strip's values (centre and Q of each band) at every common rate: the sections
+// stay stable, with the centre held below 0.45 of the rate, and never gain level.
+TEST (AuditionFilter, EveryBandStaysFiniteAndNoLouderAtEveryRate)
+{
+    for (const auto sampleRate : { 22050.0, 32000.0, 44100.0, 48000.0, 96000.0 })
+    {
+        for (const auto& band : bands)
+        {
+            SCOPED_TRACE (juce::String (band.name) + " at " + juce::String (sampleRate));
+            const auto centre = (band.lowHz + band.highHz) * 0.5f;
+            const auto q = centre / (band.highHz - band.lowHz);
+
+            TalvenorDSP dsp;
+            dsp.prepare (makeSpec (sampleRate, 512));
+            dsp.setBandAudition (true, centre, q);
+
+            juce::AudioBuffer<float> noise (2, (int) sampleRate / 2);
+            fillNoise (noise, 1.0f, 13);
+            const auto input = noise;
+            processInBlocks (dsp, noise, { 512 });
+            ASSERT_TRUE (allFinite (noise));
+            EXPECT_LE (rms (noise, 0, 0, noise.getNumSamples()), rms (input, 0, 0, input.getNumSamples()));
+
+            const auto heldCentre = juce::jmin ((double) centre, 0.45 * sampleRate);
+            const auto atCentre = responseDb (dsp, sampleRate, heldCentre);
+            EXPECT_LE (atCentre, 0.01);
+            EXPECT_GT (atCentre, -0.1); // the held centre is still the peak of the response
+        }
+    }
+}
+
+TEST (AuditionFilter, OutOfRangeSettingsAreHeldInRange)
+{
+    struct Case { float frequency, q; float expectedFrequency, expectedQ; };
+    const Case cases[] = { { 1.0f, 1.0f, 10.0f, 1.0f }, { 30000.0f, 2.0f, 21600.0f, 2.0f }, { 1000.0f, 0.0f, 1000.0f, 0.1f },
+                           { 1000.0f, -3.0f, 1000.0f, 0.1f }, { std::numeric_limits<float>::quiet_NaN(), 1.0f, 1000.0f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        FilterPair pair;
+        pair.prepare (makeSpec (48000.0, 64));
+        pair.set (true, c.frequency, c.q);
+
+        juce::AudioBuffer<float> buffer (2, 64);
+        fillNoise (buffer, 1.0f, 17);
+        juce::dsp::AudioBlock<float> block (buffer);
+        pair.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+        EXPECT_FLOAT_EQ (pair.getCoefficientFrequencyHz(), c.expectedFrequency) << c.frequency;
+        EXPECT_FLOAT_EQ (pair.getCoefficientQ(), c.expectedQ) << c.q;
+        EXPECT_TRUE (allFinite (buffer));
+    }
+}
+
+TEST (AuditionFilter, CoefficientsFollowMovesLargerThanOneHundredthOnly)
+{
+    FilterPair pair;
+    pair.prepare (makeSpec (48000.0, 64));
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::dsp::AudioBlock<float> block (buffer);
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+
+    pair.set (true, 1000.0f, 2.0f);
+    pair.process (context);
+    EXPECT_EQ (pair.getCoefficientFrequencyHz(), 1000.0f);
+
+    pair.set (true, 1000.005f, 2.005f);
+    pair.process (context);
+    EXPECT_EQ (pair.getCoefficientFrequencyHz(), 1000.0f);
+    EXPECT_EQ (pair.getCoefficientQ(), 2.0f);
+
+    pair.set (true, 1000.02f, 2.0f);
+    pair.process (context);
+    EXPECT_EQ (pair.getCoefficientFrequencyHz(), 1000.02f);
+}
+
+// Switching an audition off clears its filters once, so the next audition starts silent.
+TEST (AuditionFilter, SwitchingOffResetsTheFilters)
+{
+    FilterPair pair;
+    pair.prepare (makeSpec (48000.0, 256));
+    juce::AudioBuffer<float> buffer (2, 256);
+
+    const auto run = [&] (bool active, float value)
+    {
+        pair.set (active, 1000.0f, 1.0f);
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (0), value, 256);
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (1), value, 256);
+        juce::dsp::AudioBlock<float> block (buffer);
+        pair.process (juce::dsp::ProcessContextReplacing<float> (block));
+    };
+
+    run (true, 1.0f);
+    EXPECT_NE (buffer.getSample (0, 255), 0.0f); // the step still rings
+
+    run (false, 1.0f);
+    EXPECT_EQ (buffer.getSample (0, 255), 1.0f); // inactive: passes unchanged
+    EXPECT_EQ (pair.getCoefficientFrequencyHz(), -1.0f);
+
+    run (true, 0.0f);
+    EXPECT_EQ (peak (buffer, 0, 0, 256), 0.0f); // silent in, silent out: no left-over state
+}
+
+// A host may change the rate: the audition keeps its centre at the new rate.
+TEST (AuditionFilter, FollowsAChangeOfSampleRate)
+{
+    TalvenorDSP dsp;
+    dsp.setFrequencyAudition (true, 1000.0f, 4.0f);
+
+    for (const auto sampleRate : { 44100.0, 96000.0 })
+    {
+        dsp.prepare (makeSpec (sampleRate, 512));
+        EXPECT_NEAR (responseDb (dsp, sampleRate, 1000.0), 0.0, 0.05) << sampleRate;
+    }
+}
