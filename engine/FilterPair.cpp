@@ -1,5 +1,6 @@
 #include "FilterPair.h"
 
+#include <array>
 #include <cmath>
 
 void FilterPair::set (bool shouldBeActive, float newFrequencyHz, float newQ) noexcept
@@ -13,10 +14,11 @@ void FilterPair::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
 
-    // The shared coefficients start as an all-zero biquad, so the filters size their state
-    // for second order here and never reallocate when the band-pass values arrive.
-    *first.state = juce::dsp::IIR::Coefficients<float>();
-    *second.state = juce::dsp::IIR::Coefficients<float>();
+    // Start from an all-zero biquad written the same way as the band-pass values later:
+    // the coefficient storage and the filters' second-order state are sized here, so the
+    // audio thread only ever overwrites them in place.
+    *first.state = std::array<float, 6> {};
+    *second.state = std::array<float, 6> {};
 
     first.prepare (spec);
     second.prepare (spec);

@@ -27,6 +27,8 @@ public:
     void process (juce::AudioBuffer<float>& buffer) override;      // [audio thread]
     void reset() override;                                         // [message thread]
     void setChannelMode (int mode) override;                       // [message thread]
+
+    // [any thread] Parameter setters; process() picks the values up at its next block.
     void setGainDb (float gainDb) override;
     void setDryWetMix (float newMix) override;
     void setBypassed (bool shouldBeBypassed) override;
@@ -39,6 +41,8 @@ public:
     void setBandAudition (bool active, float frequencyHz, float q);
 
     int getChannelMode() const noexcept { return channelMode; }
+
+    // The transient follower's attack coefficient in use; read it while no block runs.
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
 
     // Strategies created and not yet freed; at most current, pending and retired.
