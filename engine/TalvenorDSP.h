@@ -6,7 +6,6 @@
 #include "LoudnessMeter.h"
 
 #include <atomic>
-#include <memory>
 
 // The signal path after the analysis views: mid/side peaks, output gain inside a dry/wet
 // mix, the two audition band-pass pairs, the channel-mode split and the loudness meter.
