@@ -149,12 +149,12 @@ void TalvenorAudioProcessor::readTransport (int numSamples, double& beat, bool& 
     beat = 0.0;
     playing = false;
 
-    auto* playHead = getPlayHead();
+    auto* hostPlayHead = getPlayHead();
 
-    if (playHead == nullptr)
+    if (hostPlayHead == nullptr)
         return;
 
-    const auto position = playHead->getPosition();
+    const auto position = hostPlayHead->getPosition();
 
     if (! position.hasValue())
         return;

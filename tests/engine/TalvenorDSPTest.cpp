@@ -52,8 +52,10 @@ TEST (TalvenorDSPGain, SettledLevelFollowsGainAndMix)
         EXPECT_NEAR (peak (buffer, 1, settled, 4800), c.expectedPeak, 2.0e-4f);
 
         if (c.mix == 0.0f)
+        {
             for (int i = settled; i < buffer.getNumSamples(); ++i)
                 ASSERT_NEAR (buffer.getSample (0, i), input.getSample (0, i), 1.0e-6f) << "sample " << i;
+        }
     }
 }
 
