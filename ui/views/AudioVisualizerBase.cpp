@@ -1,0 +1,52 @@
+#include "AudioVisualizerBase.h"
+
+AudioVisualizerBase::AudioVisualizerBase (int fifoSize, int historySize)
+    : fifo (fifoSize, historySize)
+{
+    startTimer (timerIntervalMs);
+}
+
+AudioVisualizerBase::~AudioVisualizerBase()
+{
+    stopTimer();
+}
+
+void AudioVisualizerBase::pushAudio (const juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+
+    if (numSamples <= 0 || numChannels <= 0)
+        return;
+
+    const auto* left = buffer.getReadPointer (0);
+    const auto* right = numChannels > 1 ? buffer.getReadPointer (1) : left;
+
+    fifo.push (left, right, numSamples);
+}
+
+void AudioVisualizerBase::setSampleRate (double newSampleRate)
+{
+    pendingSampleRate.store (newSampleRate);
+}
+
+void AudioVisualizerBase::timerCallback()
+{
+    const auto rate = pendingSampleRate.exchange (0.0);
+    const auto rateTaken = rate > 0.0;
+
+    if (rateTaken)
+    {
+        currentSampleRate = rate;
+        sampleRateChanged();
+    }
+
+    const auto numNew = fifo.pullToHistory();
+    processNewData (numNew);
+
+    if (numNew > 0 || rateTaken || repaintRequested)
+    {
+        repaintRequested = false;
+        repaint();
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ISmoothingStrategy.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The spectrum's frame engine: channel mix, window, FFT, slope tilt, tonal/transient split,
+// dB levels with a floor, ballistics and fractional-octave smoothing. One engine serves the
+// main and the ghost input; the tonal/transient averages are kept apart per input.
+// Everything here runs on the message thread.
+class SpectrumProcessor
+{
+public:
+    static constexpr int minOrder = 11;
+    static constexpr int maxOrder = 13;
+
+    enum class Input { main = 0, ghost = 1 };
+
+    SpectrumProcessor();
+
+    static int clampOrder (int order) noexcept  { return juce::jlimit (minOrder, maxOrder, order); }
+
+    // Rebuilds everything that depends on the size; the order is kept within 11..13.
+    void setFftOrder (int order, float floorDb);
+    void setSampleRate (double newSampleRate);
+    // 0 off, 1 = 1/3, 2 = 1/6, 3 = 1/12 octave; any other value keeps the current strategy.
+    void setSmoothing (int mode);
+    // 0 mid/side, 1 left/right, 2 tonal/transient.
+    void setChannelMode (int mode) noexcept     { channelMode = juce::jlimit (0, 2, mode); }
+    void setDecay (float newDecay) noexcept     { decay = newDecay; }
+    void setFloorDb (float newFloorDb) noexcept { floorDb = newFloorDb; }
+    void setSlope (float dbPerOctave);
+
+    // One frame from the fftSize ring samples that start at ring index start (the oldest
+    // sample of the frame). The rings may be longer than fftSize; both curves hold numBins
+    // levels in dB and carry the ballistics from frame to frame. Returns false, changing
+    // nothing, when the rings or curves do not fit the current size.
+    bool processFrame (const std::vector<float>& leftHistory,
+                       const std::vector<float>& rightHistory,
+                       int start,
+                       std::vector<float>& primaryDb,
+                       std::vector<float>& secondaryDb,
+                       Input input = Input::main) noexcept;
+
+    int getOrder() const noexcept                   { return order; }
+    int getFftSize() const noexcept                 { return fftSize; }
+    int getNumBins() const noexcept                 { return numBins; }
+    int getChannelMode() const noexcept             { return channelMode; }
+    int getSmoothingMode() const noexcept           { return smoothingMode; }
+    float getSlope() const noexcept                 { return slopeDbPerOctave; }
+    float getDecay() const noexcept                 { return decay; }
+    float getFloorDb() const noexcept               { return floorDb; }
+    double getSampleRate() const noexcept           { return sampleRate; }
+    const ISmoothingStrategy& getSmoothing() const  { return *smoothing; }
+    const std::vector<float>& getWindow() const noexcept                    { return window; }
+    const std::vector<std::pair<int, int>>& getBinRanges() const noexcept   { return binRanges; }
+    const std::vector<float>& getTiltWeights() const noexcept               { return tiltWeights; }
+    const std::vector<float>& getTonalAverage (Input input) const noexcept  { return tonalAverages[(size_t) input]; }
+
+private:
+    void rebuildTiltTable();
+    void splitTonalTransient (std::vector<float>& average) noexcept;
+    void updateCurve (const std::vector<float>& magnitudes, std::vector<float>& curveDb) const noexcept;
+
+    int order = 13;
+    int fftSize = 8192;
+    int numBins = 4097;
+    std::unique_ptr<juce::dsp::FFT> fft;
+    std::vector<float> window;
+    std::vector<float> workPrimary, workSecondary;
+    std::vector<std::pair<int, int>> binRanges;
+    std::vector<float> smoothScratch;
+    std::vector<float> prefixSums;
+    std::unique_ptr<ISmoothingStrategy> smoothing;
+    std::vector<float> tiltWeights;
+    std::array<std::vector<float>, 2> tonalAverages;
+    int channelMode = 0;
+    int smoothingMode = 0;
+    float slopeDbPerOctave = 0.0f;
+    float decay = 0.95f;
+    float floorDb = -90.0f;
+    double sampleRate = 44100.0;
+
+    JUCE_DECLARE_NON_COPYABLE (SpectrumProcessor)
+};
