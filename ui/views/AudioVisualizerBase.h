@@ -2,6 +2,7 @@
 
 #include "AudioFifo.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
