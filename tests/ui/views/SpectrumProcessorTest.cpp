@@ -131,12 +131,11 @@ TEST (SpectrumProcessor, WindowIsThePeriodicBlackmanHarris)
     double sum = 0.0;
 
     for (int i = 0; i < n; ++i)
-    {
         sum += w[(size_t) i];
 
-        if (i > 0)
-            EXPECT_NEAR (w[(size_t) i], w[(size_t) (n - i)], 1.0e-6f);
-    }
+    // Periodic: symmetric about N/2, so w[i] == w[N - i].
+    for (int i = 1; i < n; ++i)
+        EXPECT_NEAR (w[(size_t) i], w[(size_t) (n - i)], 1.0e-6f);
 
     EXPECT_NEAR (sum / n, 0.35875, 1.0e-6);
 }
