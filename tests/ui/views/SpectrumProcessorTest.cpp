@@ -172,6 +172,48 @@ TEST (SpectrumProcessor, SlopeTiltsAroundOneKilohertz)
     }
 }
 
+TEST (SpectrumProcessor, SampleRateChangeMovesTiltAndSmoothingWithTheBins)
+{
+    // Bin 64 of 2048 points is 1 kHz at 32 kHz and 2 kHz at 64 kHz.
+    FrameBench bench (11, 32000.0, -150.0f);
+    bench.processor.setChannelMode (1);
+    bench.processor.setSlope (4.5f);
+    bench.processor.setSmoothing (1);
+    const auto ranges = bench.processor.getBinRanges();
+
+    bench.processor.setSampleRate (64000.0);
+    EXPECT_NEAR (20.0f * std::log10 (bench.processor.getTiltWeights()[64]), 4.5f, 0.001f);
+    EXPECT_EQ (bench.processor.getBinRanges(), ranges); // ranges depend on bins, not on hertz
+
+    // A rate of 0 or below is ignored.
+    bench.processor.setSampleRate (0.0);
+    EXPECT_EQ (bench.processor.getSampleRate(), 64000.0);
+}
+
+TEST (SpectrumProcessor, FullScaleNoiseReadsAtTheWindowsNoiseLevel)
+{
+    // Uniform noise in [-1, 1] has power 1/3; the window passes sum(w^2) = 0.257964 N of it per bin.
+    for (const auto order : { 11, 13 })
+    {
+        SCOPED_TRACE (order);
+        FrameBench bench (order, 48000.0, -150.0f);
+        bench.processor.setChannelMode (1);
+        juce::Random random (42);
+        bench.fill ([&] (int) { return random.nextFloat() * 2.0f - 1.0f; }, silence);
+        bench.run();
+
+        const auto n = (double) bench.processor.getFftSize();
+        const auto expectedDb = 10.0 * std::log10 (5.5749 * 5.5749 / (n * n) * (1.0 / 3.0) * 0.257964 * n);
+        double power = 0.0;
+        int count = 0;
+
+        for (int k = 10; k < bench.processor.getNumBins() - 10; ++k, ++count)
+            power += std::pow (10.0, bench.primary[(size_t) k] / 10.0);
+
+        EXPECT_NEAR (10.0 * std::log10 (power / count), expectedDb, 0.5);
+    }
+}
+
 TEST (SpectrumProcessor, BallisticsRiseAtOnceAboveHalfADecibelAndBlendOtherwise)
 {
     struct Case { float decay; float oldOffset; float expectedOffset; };
