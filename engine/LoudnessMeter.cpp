@@ -1,18 +1,409 @@
 #include "LoudnessMeter.h"
 
-void LoudnessMeter::prepare (double sampleRate)
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace
 {
-    juce::ignoreUnused (sampleRate);
+    constexpr float noValue = -100.0f;
+    constexpr double silencePower = 1.0e-12;
+    constexpr double lufsOffset = -0.691;
+
+    // -70 LUFS as a mean square.
+    const double absoluteGatePower = std::pow (10.0, -6.9309);
+
+    float powerToLufs (double power) noexcept
+    {
+        return power > silencePower ? (float) (10.0 * std::log10 (power) + lufsOffset) : noValue;
+    }
+
+    double lufsToPower (double lufs) noexcept
+    {
+        return std::pow (10.0, (lufs - lufsOffset) / 10.0);
+    }
+
+    float peakToDb (float peak) noexcept
+    {
+        return peak > silencePower ? std::max (noValue, (float) (20.0 * std::log10 ((double) peak))) : noValue;
+    }
+
+    // A non-finite sample counts as silence, so one NaN cannot poison the filters.
+    inline float finiteOrZero (float x) noexcept
+    {
+        return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f;
+    }
+
+    struct GatedSum
+    {
+        double sum = 0.0;
+        int count = 0;
+
+        double lufs() const noexcept { return 10.0 * std::log10 (sum / count) + lufsOffset; }
+    };
+
+    GatedSum sumAtOrAbove (const float* powers, int numPowers, double gate) noexcept
+    {
+        GatedSum result;
+
+        for (int i = 0; i < numPowers; ++i)
+        {
+            if ((double) powers[i] >= gate)
+            {
+                result.sum += (double) powers[i];
+                ++result.count;
+            }
+        }
+
+        return result;
+    }
+}
+
+LoudnessMeter::LoudnessMeter()
+    : momentaryPowers ((size_t) maxMomentaryPowers, 0.0f),
+      shortTermPowers ((size_t) maxShortTermPowers, 0.0f),
+      rangeScratch ((size_t) maxShortTermPowers, 0.0f),
+      shortTermHistory ((size_t) historySize)
+{
+    for (auto& value : shortTermHistory)
+        value.store (noValue, std::memory_order_relaxed);
+}
+
+void LoudnessMeter::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    blockSize = std::max (1, (int) std::round (sampleRate / 10.0));
+    samplesInBlock = 0;
+    blockEnergy = 0.0;
+    blockPeak = 0.0f;
+
+    // K-weighting from its analogue parameters, valid for any rate.
+    Biquad shelf;
+    {
+        const double k = std::tan (5284.078578647628 / sampleRate);
+        const double vh = std::pow (10.0, 0.19999219269865);
+        const double vb = std::pow (vh, 0.4996667741545416);
+        const double q = 0.7071752369554196;
+        const double a0 = 1.0 + k / q + k * k;
+        shelf.b0 = (vh + vb * k / q + k * k) / a0;
+        shelf.b1 = 2.0 * (k * k - vh) / a0;
+        shelf.b2 = (vh - vb * k / q + k * k) / a0;
+        shelf.a1 = 2.0 * (k * k - 1.0) / a0;
+        shelf.a2 = (1.0 - k / q + k * k) / a0;
+    }
+
+    Biquad highPass;
+    {
+        const double k = std::tan (119.8061151453059 / sampleRate);
+        const double q = 0.5003270373238773;
+        const double a0 = 1.0 + k / q + k * k;
+        highPass.b0 = 1.0;
+        highPass.b1 = -2.0;
+        highPass.b2 = 1.0;
+        highPass.a1 = 2.0 * (k * k - 1.0) / a0;
+        highPass.a2 = (1.0 - k / q + k * k) / a0;
+    }
+
+    shelfLeft = shelfRight = shelf;
+    highPassLeft = highPassRight = highPass;
+
+    powerRing.fill (0.0f);
+    powerIndex = powerCount = 0;
+    sumLast4 = sumLast30 = 0.0;
+    peakRing.fill (0.0f);
+    peakIndex = peakCount = 0;
+
+    std::fill (momentaryPowers.begin(), momentaryPowers.end(), 0.0f);
+    std::fill (shortTermPowers.begin(), shortTermPowers.end(), 0.0f);
+    std::fill (rangeScratch.begin(), rangeScratch.end(), 0.0f);
+
+    resetRequested.store (false);
+    clearStatistics();
+
+    momentaryLufs.store (noValue, std::memory_order_relaxed);
+    shortTermLufs.store (noValue, std::memory_order_relaxed);
+    recentPeakDb.store (noValue, std::memory_order_relaxed);
+    peakToShortTerm.store (0.0f, std::memory_order_relaxed);
 }
 
 void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer)
 {
-    juce::ignoreUnused (buffer);
-    resetRequested.store (false);
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false))
+        clearStatistics();
+
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+
+    if (numChannels <= 0 || numSamples <= 0)
+        return;
+
+    const float* left = buffer.getReadPointer (0);
+    const float* right = numChannels > 1 ? buffer.getReadPointer (1) : left;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = std::min (numSamples - done, blockSize - samplesInBlock);
+        filterSamples (left + done, right + done, count);
+        done += count;
+        samplesInBlock += count;
+
+        if (samplesInBlock >= blockSize)
+            finishBlock();
+    }
+}
+
+void LoudnessMeter::filterSamples (const float* left, const float* right, int numSamples) noexcept
+{
+    // Local copies keep the eight filter updates in registers.
+    auto sl = shelfLeft, sr = shelfRight, hl = highPassLeft, hr = highPassRight;
+    double energy = blockEnergy;
+    float peak = blockPeak;
+
+    const auto run = [] (Biquad& f, double x) noexcept
+    {
+        const double y = f.b0 * x + f.z1;
+        f.z1 = f.b1 * x - f.a1 * y + f.z2;
+        f.z2 = f.b2 * x - f.a2 * y;
+        return y;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float inLeft = finiteOrZero (left[i]);
+        const float inRight = finiteOrZero (right[i]);
+
+        const auto outLeft = (double) (float) run (hl, (double) (float) run (sl, (double) inLeft));
+        const auto outRight = (double) (float) run (hr, (double) (float) run (sr, (double) inRight));
+
+        peak = std::max (peak, std::max (std::abs (inLeft), std::abs (inRight)));
+        energy += outLeft * outLeft + outRight * outRight;
+    }
+
+    shelfLeft.z1 = sl.z1; shelfLeft.z2 = sl.z2;
+    shelfRight.z1 = sr.z1; shelfRight.z2 = sr.z2;
+    highPassLeft.z1 = hl.z1; highPassLeft.z2 = hl.z2;
+    highPassRight.z1 = hr.z1; highPassRight.z2 = hr.z2;
+    blockEnergy = energy;
+    blockPeak = peak;
+}
+
+void LoudnessMeter::finishBlock() noexcept
+{
+    const float power = (float) (blockEnergy / blockSize);
+
+    if (powerCount == ringSize)
+        sumLast30 -= powerRing[(size_t) powerIndex];
+
+    if (powerCount >= momentaryWindowBlocks)
+        sumLast4 -= powerRing[(size_t) ((powerIndex + ringSize - momentaryWindowBlocks) % ringSize)];
+
+    powerRing[(size_t) powerIndex] = power;
+    powerIndex = (powerIndex + 1) % ringSize;
+    sumLast4 += power;
+    sumLast30 += power;
+    powerCount = std::min (powerCount + 1, ringSize);
+
+    const double momentaryPower = sumLast4 / std::min (powerCount, momentaryWindowBlocks);
+    const double shortTermPower = sumLast30 / powerCount;
+    const float momentary = powerToLufs (momentaryPower);
+    const float shortTerm = powerToLufs (shortTermPower);
+    momentaryLufs.store (momentary, std::memory_order_relaxed);
+    shortTermLufs.store (shortTerm, std::memory_order_relaxed);
+
+    // Maxima only count values whose window is full.
+    const auto raiseMaximum = [] (std::atomic<float>& maximum, float value) noexcept
+    {
+        const float current = maximum.load (std::memory_order_relaxed);
+
+        if (value > noValue && (current <= noValue || value > current))
+            maximum.store (value, std::memory_order_relaxed);
+    };
+
+    if (powerCount >= momentaryWindowBlocks)
+        raiseMaximum (maxMomentaryLufs, momentary);
+
+    if (shortTerm > noValue)
+    {
+        if (powerCount == ringSize)
+            raiseMaximum (maxShortTermLufs, shortTerm);
+
+        beginHistoryWrite();
+        const int written = historyCount.load (std::memory_order_relaxed);
+        shortTermHistory[(size_t) (written % historySize)].store (shortTerm, std::memory_order_relaxed);
+        historyCount.store (written + 1, std::memory_order_relaxed);
+        endHistoryWrite();
+    }
+
+    peakRing[(size_t) peakIndex] = blockPeak;
+    peakIndex = (peakIndex + 1) % ringSize;
+    peakCount = std::min (peakCount + 1, ringSize);
+
+    const float recentPeak = peakToDb (*std::max_element (peakRing.begin(), peakRing.begin() + peakCount));
+    recentPeakDb.store (recentPeak, std::memory_order_relaxed);
+
+    if (blockPeak > silencePower)
+        raiseMaximum (maxPeakDb, peakToDb (blockPeak));
+
+    peakToShortTerm.store (recentPeak > noValue && shortTerm > noValue ? recentPeak - shortTerm : 0.0f,
+                           std::memory_order_relaxed);
+
+    if (powerCount >= momentaryWindowBlocks)
+    {
+        momentaryPowers[(size_t) momentaryIndex] = (float) momentaryPower;
+        momentaryIndex = (momentaryIndex + 1) % maxMomentaryPowers;
+        momentaryCount = std::min (momentaryCount + 1, maxMomentaryPowers);
+
+        if (++integratedCounter >= blocksPerUpdate)
+        {
+            integratedCounter = 0;
+            updateIntegrated();
+
+            const float integrated = integratedLufs.load (std::memory_order_relaxed);
+            const float maxPeak = maxPeakDb.load (std::memory_order_relaxed);
+            peakToLoudness.store (maxPeak > noValue && integrated > noValue ? maxPeak - integrated : 0.0f,
+                                  std::memory_order_relaxed);
+        }
+    }
+
+    if (powerCount == ringSize)
+    {
+        shortTermPowers[(size_t) shortTermIndex] = (float) shortTermPower;
+        shortTermIndex = (shortTermIndex + 1) % maxShortTermPowers;
+        shortTermCount = std::min (shortTermCount + 1, maxShortTermPowers);
+
+        if (++rangeCounter >= blocksPerUpdate)
+        {
+            rangeCounter = 0;
+            updateLoudnessRange();
+        }
+    }
+
+    blockEnergy = 0.0;
+    samplesInBlock = 0;
+    blockPeak = 0.0f;
+}
+
+void LoudnessMeter::updateIntegrated() noexcept
+{
+    const auto* powers = momentaryPowers.data();
+    const auto ungated = sumAtOrAbove (powers, momentaryCount, absoluteGatePower);
+
+    if (ungated.count == 0)
+    {
+        integratedLufs.store (noValue, std::memory_order_relaxed);
+        return;
+    }
+
+    const double firstPass = ungated.lufs();
+    const double relativeGate = std::max (lufsToPower (firstPass - 10.0), absoluteGatePower);
+    const auto gated = sumAtOrAbove (powers, momentaryCount, relativeGate);
+
+    integratedLufs.store ((float) (gated.count > 0 ? gated.lufs() : firstPass), std::memory_order_relaxed);
+}
+
+void LoudnessMeter::updateLoudnessRange() noexcept
+{
+    if (shortTermCount < ringSize)
+    {
+        loudnessRange.store (noValue, std::memory_order_relaxed);
+        return;
+    }
+
+    const auto* powers = shortTermPowers.data();
+    const auto ungated = sumAtOrAbove (powers, shortTermCount, absoluteGatePower);
+
+    if (ungated.count == 0)
+    {
+        loudnessRange.store (noValue, std::memory_order_relaxed);
+        return;
+    }
+
+    const double relativeGate = std::max (lufsToPower (ungated.lufs() - 20.0), absoluteGatePower);
+
+    auto* scratch = rangeScratch.data();
+    int m = 0;
+
+    for (int i = 0; i < shortTermCount; ++i)
+        if ((double) powers[i] >= relativeGate)
+            scratch[m++] = powers[i];
+
+    if (m < 2)
+    {
+        loudnessRange.store (0.0f, std::memory_order_relaxed);
+        return;
+    }
+
+    const int lo = juce::jlimit (0, m - 1, (int) std::floor ((m - 1) * 0.1));
+    const int hi = juce::jlimit (0, m - 1, (int) std::floor ((m - 1) * 0.95));
+
+    // Everything before the hi-th is no larger, so the lo-th is found among those.
+    std::nth_element (scratch, scratch + hi, scratch + m);
+
+    if (lo < hi)
+        std::nth_element (scratch, scratch + lo, scratch + hi);
+
+    const float low = scratch[lo], high = scratch[hi];
+    const float range = low > 0.0f && high > low ? std::max (0.0f, (float) (10.0 * std::log10 ((double) high / (double) low)))
+                                                 : 0.0f;
+    loudnessRange.store (range, std::memory_order_relaxed);
+}
+
+void LoudnessMeter::clearStatistics() noexcept
+{
+    momentaryIndex = momentaryCount = integratedCounter = 0;
+    integratedLufs.store (noValue, std::memory_order_relaxed);
+    shortTermIndex = shortTermCount = rangeCounter = 0;
+    loudnessRange.store (noValue, std::memory_order_relaxed);
+
+    beginHistoryWrite();
+    for (auto& value : shortTermHistory)
+        value.store (noValue, std::memory_order_relaxed);
+    historyCount.store (0, std::memory_order_relaxed);
+    endHistoryWrite();
+
+    maxMomentaryLufs.store (noValue, std::memory_order_relaxed);
+    maxShortTermLufs.store (noValue, std::memory_order_relaxed);
+    maxPeakDb.store (noValue, std::memory_order_relaxed);
+    peakToLoudness.store (0.0f, std::memory_order_relaxed);
+}
+
+void LoudnessMeter::beginHistoryWrite() noexcept
+{
+    historySequence.store (historySequence.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+}
+
+void LoudnessMeter::endHistoryWrite() noexcept
+{
+    historySequence.store (historySequence.load (std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 int LoudnessMeter::copyShortTermHistory (float* destination, int maxCount) const
 {
-    juce::ignoreUnused (destination, maxCount);
-    return 0;
+    if (destination == nullptr || maxCount <= 0)
+        return 0;
+
+    for (;;)
+    {
+        const auto before = historySequence.load (std::memory_order_acquire);
+
+        if ((before & 1u) != 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        const int written = historyCount.load (std::memory_order_relaxed);
+        const int count = std::min ({ maxCount, written, historySize });
+        const int first = written - count;
+
+        for (int i = 0; i < count; ++i)
+            destination[i] = shortTermHistory[(size_t) ((first + i) % historySize)].load (std::memory_order_relaxed);
+
+        std::atomic_thread_fence (std::memory_order_acquire);
+
+        if (historySequence.load (std::memory_order_relaxed) == before)
+            return count;
+    }
 }

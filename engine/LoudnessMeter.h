@@ -2,20 +2,41 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
-// Loudness after ITU-R BS.1770 / EBU R128, measured on the processed output.
-// Placeholder until the measurement lands: every readout says "no value yet".
+// Loudness after ITU-R BS.1770 and loudness range after EBU Tech 3342, measured on the
+// processed output: K-weighting, 100 ms blocks, momentary (400 ms) and short-term (3 s)
+// loudness, gated integrated loudness, loudness range, recent peak, maxima and a history
+// of short-term values. -100 marks a readout that has no value yet.
+//
+// The audio thread writes every readout once per block; the message thread reads them
+// without a lock. The history is published under a sequence counter, so a copy taken on
+// the message thread is always one consistent snapshot.
 class LoudnessMeter
 {
 public:
-    LoudnessMeter() = default;
+    static constexpr int ringSize = 30;                 // 3 s of 100 ms blocks
+    static constexpr int momentaryWindowBlocks = 4;     // 400 ms
+    static constexpr int maxMomentaryPowers = 36000;    // one hour of blocks
+    static constexpr int maxShortTermPowers = 18000;    // thirty minutes of blocks
+    static constexpr int historySize = 3000;
+    static constexpr int blocksPerUpdate = 10;          // integrated and range: once a second
 
-    void prepare (double sampleRate);                          // [message thread]
+    LoudnessMeter();
+
+    void prepare (double newSampleRate);                       // [message thread]
     void process (const juce::AudioBuffer<float>& buffer);     // [audio thread]
-    int copyShortTermHistory (float* destination, int maxCount) const;
-    void requestReset() noexcept { resetRequested.store (true); }
 
+    // Most recent short-term values in LUFS, oldest first; returns how many were copied.
+    int copyShortTermHistory (float* destination, int maxCount) const;   // [message thread]
+
+    // The audio thread clears integrated, range, maxima and history at its next block.
+    void requestReset() noexcept { resetRequested.store (true); }        // [message thread]
+
+    // [message thread] readouts
     float getMomentaryLufs() const noexcept { return momentaryLufs.load (std::memory_order_relaxed); }
     float getShortTermLufs() const noexcept { return shortTermLufs.load (std::memory_order_relaxed); }
     float getIntegratedLufs() const noexcept { return integratedLufs.load (std::memory_order_relaxed); }
@@ -28,12 +49,55 @@ public:
     float getPeakToLoudness() const noexcept { return peakToLoudness.load (std::memory_order_relaxed); }
 
 private:
+    // One second-order section in transposed direct form II.
+    struct Biquad
+    {
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+        double z1 = 0.0, z2 = 0.0;
+    };
+
+    double sampleRate = 48000.0;
+    int blockSize = 4800;
+    int samplesInBlock = 0;
+    double blockEnergy = 0.0;
+    float blockPeak = 0.0f;
+
+    Biquad shelfLeft, shelfRight, highPassLeft, highPassRight;
+
+    std::array<float, ringSize> powerRing {};
+    int powerIndex = 0, powerCount = 0;
+    double sumLast4 = 0.0, sumLast30 = 0.0;
+
+    std::array<float, ringSize> peakRing {};
+    int peakIndex = 0, peakCount = 0;
+
+    std::vector<float> momentaryPowers;
+    int momentaryIndex = 0, momentaryCount = 0, integratedCounter = 0;
+
+    std::vector<float> shortTermPowers;
+    int shortTermIndex = 0, shortTermCount = 0, rangeCounter = 0;
+
+    std::vector<float> rangeScratch;
+
+    std::vector<std::atomic<float>> shortTermHistory;
+    std::atomic<int> historyCount { 0 };
+    std::atomic<std::uint32_t> historySequence { 0 };   // odd while the audio thread writes the history
+
     std::atomic<bool> resetRequested { false };
 
     std::atomic<float> momentaryLufs { -100.0f }, shortTermLufs { -100.0f }, integratedLufs { -100.0f },
         recentPeakDb { -100.0f }, peakToShortTerm { 0.0f }, loudnessRange { -100.0f },
         maxMomentaryLufs { -100.0f }, maxShortTermLufs { -100.0f }, maxPeakDb { -100.0f },
         peakToLoudness { 0.0f };
+
+    void filterSamples (const float* left, const float* right, int numSamples) noexcept;
+    void finishBlock() noexcept;
+    void clearStatistics() noexcept;
+    void updateIntegrated() noexcept;
+    void updateLoudnessRange() noexcept;
+
+    void beginHistoryWrite() noexcept;
+    void endHistoryWrite() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (LoudnessMeter)
 };
