@@ -96,34 +96,48 @@ namespace
 }
 
 //==============================================================================
-// EBU Tech 3341 and Tech 3342 test signals: stereo 1 kHz sines, both channels alike.
-// Momentary and short-term are read at the end of the signal; integrated and range after
-// two more seconds of silence, which is gated out but lets the last update run.
-struct EbuCase
+// Stereo 1 kHz tones, both channels alike: the EBU Tech 3341 and Tech 3342 test signals,
+// and signals that place the relative gate and the range percentiles. Momentary and
+// short-term are read at the end of the tone; integrated and range after the tail of
+// silence, which is gated out but lets the last once-a-second update run.
+struct ToneCase
 {
     const char* name;
     std::vector<ToneSegment> segments;
+    double tailSeconds;
     double momentary, shortTerm, integrated, range;
     double tolerance;
 };
 
-static const EbuCase ebuCases[] = {
-    { "Tech3341Case1", { { 20.0, -23.0 } }, -23.0, -23.0, -23.0, notChecked, 0.1 },
-    { "Tech3341Case2", { { 20.0, -33.0 } }, -33.0, -33.0, -33.0, notChecked, 0.1 },
-    { "Tech3341Case3", { { 10.0, -36.0 }, { 60.0, -23.0 }, { 10.0, -36.0 } }, notChecked, notChecked, -23.0, notChecked, 0.1 },
-    { "Tech3341Case4", { { 10.0, -72.0 }, { 10.0, -36.0 }, { 60.0, -23.0 }, { 10.0, -36.0 }, { 10.0, -72.0 } },
+// Both tones pass the relative gate 10 LU below their ungated loudness, or only the loud one.
+const double bothPass = 10.0 * std::log10 ((20.0 * std::pow (10.0, -2.3) + 10.0 * std::pow (10.0, -3.45)) / 30.0);
+
+// A level rising 1/3 dB a second: the stored short-term values (from 3 s to the end) are
+// evenly spread, so the 10th to 95th percentile spans 85 % of their spread.
+const double rampRange = 0.85 * (63.9 - 3.0) / 3.0;
+
+static const ToneCase toneCases[] = {
+    { "Tech3341Case1", { { 20.0, -23.0 } }, 2.0, -23.0, -23.0, -23.0, notChecked, 0.1 },
+    { "Tech3341Case2", { { 20.0, -33.0 } }, 2.0, -33.0, -33.0, -33.0, notChecked, 0.1 },
+    { "Tech3341Case3", { { 10.0, -36.0 }, { 60.0, -23.0 }, { 10.0, -36.0 } }, 2.0, notChecked, notChecked, -23.0, notChecked, 0.1 },
+    { "Tech3341Case4", { { 10.0, -72.0 }, { 10.0, -36.0 }, { 60.0, -23.0 }, { 10.0, -36.0 }, { 10.0, -72.0 } }, 2.0,
       notChecked, notChecked, -23.0, notChecked, 0.1 },
-    { "Tech3341Case5", { { 20.0, -26.0 }, { 20.1, -20.0 }, { 20.0, -26.0 } }, notChecked, notChecked, -23.0, notChecked, 0.1 },
-    { "Tech3342Case1", { { 20.0, -20.0 }, { 20.0, -30.0 } }, notChecked, notChecked, notChecked, 10.0, 1.0 },
-    { "Tech3342Case2", { { 20.0, -20.0 }, { 20.0, -15.0 } }, notChecked, notChecked, notChecked, 5.0, 1.0 },
-    { "Tech3342Case3", { { 20.0, -40.0 }, { 20.0, -20.0 } }, notChecked, notChecked, notChecked, 20.0, 1.0 },
-    { "Tech3342Case4", { { 20.0, -50.0 }, { 20.0, -35.0 }, { 20.0, -20.0 }, { 20.0, -35.0 }, { 20.0, -50.0 } },
+    { "Tech3341Case5", { { 20.0, -26.0 }, { 20.1, -20.0 }, { 20.0, -26.0 } }, 2.0, notChecked, notChecked, -23.0, notChecked, 0.1 },
+    { "Tech3342Case1", { { 20.0, -20.0 }, { 20.0, -30.0 } }, 2.0, notChecked, notChecked, notChecked, 10.0, 1.0 },
+    { "Tech3342Case2", { { 20.0, -20.0 }, { 20.0, -15.0 } }, 2.0, notChecked, notChecked, notChecked, 5.0, 1.0 },
+    { "Tech3342Case3", { { 20.0, -40.0 }, { 20.0, -20.0 } }, 2.0, notChecked, notChecked, notChecked, 20.0, 1.0 },
+    { "Tech3342Case4", { { 20.0, -50.0 }, { 20.0, -35.0 }, { 20.0, -20.0 }, { 20.0, -35.0 }, { 20.0, -50.0 } }, 2.0,
       notChecked, notChecked, notChecked, 15.0, 1.0 },
+    { "RelativeGateKeepsTheQuietPart", { { 20.0, -23.0 }, { 10.0, -34.5 } }, 2.0, notChecked, notChecked, bothPass, notChecked, 0.1 },
+    { "RelativeGateDropsTheQuietPart", { { 20.0, -23.0 }, { 10.0, -35.5 } }, 2.0, notChecked, notChecked, -23.0, notChecked, 0.1 },
+    { "LoudnessRangeOfARamp", { { 63.9, -40.0, -40.0 + 63.9 / 3.0 } }, 0.0, notChecked, notChecked, notChecked, rampRange, 0.2 },
 };
 
-class EbuTestSignal : public ::testing::TestWithParam<std::tuple<EbuCase, double>> {};
+void PrintTo (const ToneCase& testCase, std::ostream* os) { *os << testCase.name; }
 
-TEST_P (EbuTestSignal, ReadsThePublishedValues)
+class ToneSignal : public ::testing::TestWithParam<std::tuple<ToneCase, double>> {};
+
+TEST_P (ToneSignal, ReadsTheExpectedLoudness)
 {
     const auto& [testCase, sampleRate] = GetParam();
     LoudnessMeter meter;
@@ -137,7 +151,7 @@ TEST_P (EbuTestSignal, ReadsThePublishedValues)
     if (! std::isnan (testCase.shortTerm))
         EXPECT_NEAR (meter.getShortTermLufs(), testCase.shortTerm, testCase.tolerance);
 
-    feedSilence (meter, sampleRate, 2.0);
+    feedSilence (meter, sampleRate, testCase.tailSeconds);
 
     if (! std::isnan (testCase.integrated))
         EXPECT_NEAR (meter.getIntegratedLufs(), testCase.integrated, testCase.tolerance);
@@ -146,8 +160,8 @@ TEST_P (EbuTestSignal, ReadsThePublishedValues)
         EXPECT_NEAR (meter.getLoudnessRange(), testCase.range, testCase.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P (LoudnessMeter, EbuTestSignal,
-                          ::testing::Combine (::testing::ValuesIn (ebuCases), ::testing::Values (48000.0, 44100.0)),
+INSTANTIATE_TEST_SUITE_P (LoudnessMeter, ToneSignal,
+                          ::testing::Combine (::testing::ValuesIn (toneCases), ::testing::Values (48000.0, 44100.0)),
                           [] (const auto& info)
                           {
                               return std::string (std::get<0> (info.param).name) + "At"
