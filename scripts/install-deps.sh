@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ pkg-config ccache
     juce-modules-source
-    libgtest-dev libbenchmark-dev libfftw3-dev
+    libgtest-dev libbenchmark-dev libfftw3-dev libebur128-dev
     fonts-jetbrains-mono
     xvfb xauth
 )
