@@ -35,6 +35,21 @@ namespace
         return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f;
     }
 
+    // Stores a power in a ring the size of the store; true when the once-a-second update is due.
+    bool storeForUpdate (std::vector<float>& store, int& index, int& count, int& counter, float power) noexcept
+    {
+        const auto capacity = (int) store.size();
+        store[(size_t) index] = power;
+        index = (index + 1) % capacity;
+        count = std::min (count + 1, capacity);
+
+        if (++counter < LoudnessMeter::blocksPerUpdate)
+            return false;
+
+        counter = 0;
+        return true;
+    }
+
     struct GatedSum
     {
         double sum = 0.0;
@@ -248,36 +263,20 @@ void LoudnessMeter::finishBlock() noexcept
     peakToShortTerm.store (recentPeak > noValue && shortTerm > noValue ? recentPeak - shortTerm : 0.0f,
                            std::memory_order_relaxed);
 
-    if (powerCount >= momentaryWindowBlocks)
+    if (powerCount >= momentaryWindowBlocks
+        && storeForUpdate (momentaryPowers, momentaryIndex, momentaryCount, integratedCounter, (float) momentaryPower))
     {
-        momentaryPowers[(size_t) momentaryIndex] = (float) momentaryPower;
-        momentaryIndex = (momentaryIndex + 1) % maxMomentaryPowers;
-        momentaryCount = std::min (momentaryCount + 1, maxMomentaryPowers);
+        updateIntegrated();
 
-        if (++integratedCounter >= blocksPerUpdate)
-        {
-            integratedCounter = 0;
-            updateIntegrated();
-
-            const float integrated = integratedLufs.load (std::memory_order_relaxed);
-            const float maxPeak = maxPeakDb.load (std::memory_order_relaxed);
-            peakToLoudness.store (maxPeak > noValue && integrated > noValue ? maxPeak - integrated : 0.0f,
-                                  std::memory_order_relaxed);
-        }
+        const float integrated = integratedLufs.load (std::memory_order_relaxed);
+        const float maxPeak = maxPeakDb.load (std::memory_order_relaxed);
+        peakToLoudness.store (maxPeak > noValue && integrated > noValue ? maxPeak - integrated : 0.0f,
+                              std::memory_order_relaxed);
     }
 
-    if (powerCount == ringSize)
-    {
-        shortTermPowers[(size_t) shortTermIndex] = (float) shortTermPower;
-        shortTermIndex = (shortTermIndex + 1) % maxShortTermPowers;
-        shortTermCount = std::min (shortTermCount + 1, maxShortTermPowers);
-
-        if (++rangeCounter >= blocksPerUpdate)
-        {
-            rangeCounter = 0;
-            updateLoudnessRange();
-        }
-    }
+    if (powerCount == ringSize
+        && storeForUpdate (shortTermPowers, shortTermIndex, shortTermCount, rangeCounter, (float) shortTermPower))
+        updateLoudnessRange();
 
     blockEnergy = 0.0;
     samplesInBlock = 0;
