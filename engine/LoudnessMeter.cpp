@@ -245,8 +245,8 @@ void LoudnessMeter::finishBlock() noexcept
 
         beginHistoryWrite();
         const int written = historyCount.load (std::memory_order_relaxed);
-        shortTermHistory[(size_t) (written % historySize)].store (shortTerm, std::memory_order_relaxed);
-        historyCount.store (written + 1, std::memory_order_relaxed);
+        shortTermHistory[(size_t) (written % historySize)].store (shortTerm, std::memory_order_release);
+        historyCount.store (written + 1, std::memory_order_release);
         endHistoryWrite();
     }
 
@@ -357,8 +357,8 @@ void LoudnessMeter::clearStatistics() noexcept
 
     beginHistoryWrite();
     for (auto& value : shortTermHistory)
-        value.store (noValue, std::memory_order_relaxed);
-    historyCount.store (0, std::memory_order_relaxed);
+        value.store (noValue, std::memory_order_release);
+    historyCount.store (0, std::memory_order_release);
     endHistoryWrite();
 
     maxMomentaryLufs.store (noValue, std::memory_order_relaxed);
@@ -369,8 +369,9 @@ void LoudnessMeter::clearStatistics() noexcept
 
 void LoudnessMeter::beginHistoryWrite() noexcept
 {
+    // The history values and count are then stored with release, so none can be seen
+    // before this odd count.
     historySequence.store (historySequence.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence (std::memory_order_release);
 }
 
 void LoudnessMeter::endHistoryWrite() noexcept
@@ -393,14 +394,13 @@ int LoudnessMeter::copyShortTermHistory (float* destination, int maxCount) const
             continue;
         }
 
-        const int written = historyCount.load (std::memory_order_relaxed);
+        // Acquire loads: a value from a newer write also shows its odd sequence count below.
+        const int written = historyCount.load (std::memory_order_acquire);
         const int count = std::min ({ maxCount, written, historySize });
         const int first = written - count;
 
         for (int i = 0; i < count; ++i)
-            destination[i] = shortTermHistory[(size_t) ((first + i) % historySize)].load (std::memory_order_relaxed);
-
-        std::atomic_thread_fence (std::memory_order_acquire);
+            destination[i] = shortTermHistory[(size_t) ((first + i) % historySize)].load (std::memory_order_acquire);
 
         if (historySequence.load (std::memory_order_relaxed) == before)
             return count;

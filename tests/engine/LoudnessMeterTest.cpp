@@ -603,8 +603,9 @@ TEST (LoudnessMeter, ProcessAllocatesNothing)
     EXPECT_GT (meter.getLoudnessRange(), noValue);
 }
 
-// The message thread copies the history while the audio thread writes it: every copy is
-// one snapshot, so under a rising level it is always in ascending order.
+// The message thread copies the history while the audio thread writes and clears it: every
+// copy is one snapshot, so under a rising level it is always in ascending order (a copy torn
+// by a reset would end in -100 values).
 TEST (LoudnessMeter, HistoryCopiedDuringProcessingIsOneSnapshot)
 {
     constexpr double sampleRate = 8000.0;
@@ -628,13 +629,16 @@ TEST (LoudnessMeter, HistoryCopiedDuringProcessingIsOneSnapshot)
     {
         std::vector<float> copy ((std::size_t) LoudnessMeter::historySize);
 
-        while (! done.load())
+        do
         {
             const int count = meter.copyShortTermHistory (copy.data(), (int) copy.size());
             badSnapshots += std::is_sorted (copy.begin(), copy.begin() + count) ? 0 : 1;
             juce::ignoreUnused (read (meter));
-            ++copies;
+
+            if (++copies % 50 == 0)
+                meter.requestReset();
         }
+        while (! done.load());
     });
 
     feedStereo (meter, rising, 64);
@@ -643,5 +647,4 @@ TEST (LoudnessMeter, HistoryCopiedDuringProcessingIsOneSnapshot)
 
     EXPECT_EQ (badSnapshots, 0);
     EXPECT_GT (copies, 0);
-    EXPECT_EQ (history (meter).size(), (std::size_t) LoudnessMeter::historySize);
 }
