@@ -109,7 +109,8 @@ struct ToneCase
     double tolerance;
 };
 
-// Both tones pass the relative gate 10 LU below their ungated loudness, or only the loud one.
+// -34.5 dBFS lies above the relative gate (10 LU below the ungated loudness), -35.5 below
+// it; where both tones pass, the integrated loudness is their plain power mean.
 const double bothPass = 10.0 * std::log10 ((20.0 * std::pow (10.0, -2.3) + 10.0 * std::pow (10.0, -3.45)) / 30.0);
 
 // A level rising 1/3 dB a second: the stored short-term values (from 3 s to the end) are
@@ -146,26 +147,34 @@ TEST_P (ToneSignal, ReadsTheExpectedLoudness)
     feedStereo (meter, makeTone (sampleRate, 1000.0, testCase.segments));
 
     if (! std::isnan (testCase.momentary))
+    {
         EXPECT_NEAR (meter.getMomentaryLufs(), testCase.momentary, testCase.tolerance);
+    }
 
     if (! std::isnan (testCase.shortTerm))
+    {
         EXPECT_NEAR (meter.getShortTermLufs(), testCase.shortTerm, testCase.tolerance);
+    }
 
     feedSilence (meter, sampleRate, testCase.tailSeconds);
 
     if (! std::isnan (testCase.integrated))
+    {
         EXPECT_NEAR (meter.getIntegratedLufs(), testCase.integrated, testCase.tolerance);
+    }
 
     if (! std::isnan (testCase.range))
+    {
         EXPECT_NEAR (meter.getLoudnessRange(), testCase.range, testCase.tolerance);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (LoudnessMeter, ToneSignal,
                           ::testing::Combine (::testing::ValuesIn (toneCases), ::testing::Values (48000.0, 44100.0)),
-                          [] (const auto& info)
+                          [] (const auto& testInfo)
                           {
-                              return std::string (std::get<0> (info.param).name) + "At"
-                                     + std::to_string ((int) std::get<1> (info.param));
+                              return std::string (std::get<0> (testInfo.param).name) + "At"
+                                     + std::to_string ((int) std::get<1> (testInfo.param));
                           });
 
 //==============================================================================
@@ -264,7 +273,7 @@ TEST_P (LoudnessMeterAtRate, ReferenceToneInBothChannelsReadsItsLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P (LoudnessMeter, LoudnessMeterAtRate, ::testing::Values (48000.0, 44100.0),
-                          [] (const auto& info) { return "At" + std::to_string ((int) info.param); });
+                          [] (const auto& testInfo) { return "At" + std::to_string ((int) testInfo.param); });
 
 //==============================================================================
 // The K-weighting at any rate must follow the filter that ITU-R BS.1770 tabulates for
@@ -306,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P (LoudnessMeter, KWeightingAtRate,
                           ::testing::Values (std::pair (22050.0, 0.08), std::pair (32000.0, 0.04), std::pair (44100.0, 0.02),
                                              std::pair (48000.0, 0.02), std::pair (88200.0, 0.04), std::pair (96000.0, 0.04),
                                              std::pair (192000.0, 0.05)),
-                          [] (const auto& info) { return "At" + std::to_string ((int) info.param.first); });
+                          [] (const auto& testInfo) { return "At" + std::to_string ((int) testInfo.param.first); });
 
 //==============================================================================
 // A block is a tenth of a second, rounded half away from zero.
