@@ -101,7 +101,9 @@ BENCHMARK (LoudnessMeterOneSecondStereo48k)->Unit (benchmark::kMicrosecond);
 #if TALVENOR_BENCH_WITH_EBUR128
 // The same ten minutes of stereo audio at 48 kHz in 512-sample blocks through this meter
 // and through libebur128 in modes M, S, I and LRA (which computes its integrated value and
-// range only when asked, here once at the end; this meter updates them every second).
+// range only when asked, here once at the end; this meter updates them every second). The
+// integrated values agree; the ranges differ on this stepped programme because libebur128
+// takes a short-term value for the range once a second, this meter every 100 ms.
 static void LoudnessMeterAgainstLibebur128TenMinutes (benchmark::State& state)
 {
     constexpr std::size_t tenMinutes = (std::size_t) (sampleRate * 600.0);
