@@ -114,3 +114,21 @@ TEST (EmbeddedResources, UnknownEmptyAndNullNamesFindNothing)
         EXPECT_EQ (size, 0);
     }
 }
+
+TEST (Fonts, StylesResolveToTheInstalledFaces)
+{
+    // Without the editor's look-and-feel as the default, the system's faces are used.
+    const std::pair<juce::Font, const char*> fonts[] {
+        { Fonts::mono (14.0f), "Regular" },
+        { Fonts::monoBold (14.0f), "Bold" },
+        { Fonts::monoLight (14.0f), "Light" },
+    };
+
+    for (const auto& [font, style] : fonts)
+    {
+        const auto typeface = font.getTypefacePtr();
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "JetBrains Mono");
+        EXPECT_EQ (typeface->getStyle(), style);
+    }
+}

@@ -205,3 +205,49 @@ TEST (TalvenorLookAndFeel, EveryFontUsesTheEmbeddedRegularFace)
     EXPECT_EQ (laf.getTypefaceForFont (Fonts::monoLight (24.0f)), regular);
     EXPECT_EQ (laf.getTypefaceForFont (juce::Font ("Serif", 10.0f, juce::Font::italic)), regular);
 }
+
+TEST (TalvenorLookAndFeel, DisabledToggleTextIsHalfOpaque)
+{
+    TalvenorLookAndFeel laf;
+    juce::ToggleButton toggle ("MMMMMM");
+    toggle.setLookAndFeel (&laf);
+    toggle.setBounds (0, 0, 120, 20);
+    toggle.setVisible (true);
+
+    // The strongest text pixel right of the tick box (which ends at 4 + 16.5).
+    const auto strongestTextAlpha = [&]
+    {
+        const auto image = snapshotOf (toggle);
+        int strongest = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 30; x < image.getWidth(); ++x)
+                strongest = juce::jmax (strongest, (int) image.getPixelAt (x, y).getAlpha());
+
+        return strongest;
+    };
+
+    const auto enabled = strongestTextAlpha();
+    ASSERT_GT (enabled, 0xc0);
+    toggle.setEnabled (false);
+    EXPECT_NEAR ((double) strongestTextAlpha() / enabled, 0.5, 0.02);
+
+    toggle.setLookAndFeel (nullptr);
+}
+
+TEST (TalvenorLookAndFeel, AsDefaultItGivesEveryFontTheEmbeddedFace)
+{
+    TalvenorLookAndFeel laf;
+    const auto embedded = laf.getTypefaceForFont (Fonts::mono (14.0f));
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&laf);
+    juce::Typeface::clearTypefaceCache();
+
+    EXPECT_EQ (Fonts::monoBold (14.0f).getTypefacePtr(), embedded);
+    EXPECT_EQ (Fonts::monoLight (12.0f).getTypefacePtr(), embedded);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
+
+    EXPECT_NE (Fonts::monoBold (14.0f).getTypefacePtr(), embedded);
+}
