@@ -37,3 +37,19 @@ inline void saveSnapshot (const juce::Image& image, const juce::String& name)
     juce::PNGImageFormat png;
     ASSERT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << file.getFullPathName();
 }
+
+// How many pixels of the area (the whole image when empty) are near the colour.
+inline int countPixelsNear (const juce::Image& image, juce::Colour colour, int tolerance,
+                            juce::Rectangle<int> area = {})
+{
+    if (area.isEmpty())
+        area = image.getBounds();
+
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += coloursNear (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+
+    return count;
+}

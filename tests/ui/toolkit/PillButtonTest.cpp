@@ -66,14 +66,7 @@ TEST (PillButton, ToggledTextIsBrightEvenWhenDisabled)
     p.button.setToggleState (true, juce::dontSendNotification);
     p.button.setEnabled (false);
 
-    const auto image = snapshotOf (p.button);
-    int bright = 0;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            bright += coloursNear (image.getPixelAt (x, y), Theme::textBright, 8) ? 1 : 0;
-
-    EXPECT_GT (bright, 20);
+    EXPECT_GT (countPixelsNear (snapshotOf (p.button), Theme::textBright, 8), 20);
 }
 
 TEST (PillButton, IconFillsTheInsetSquareInTheContentColour)

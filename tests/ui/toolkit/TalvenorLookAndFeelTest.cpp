@@ -34,6 +34,16 @@ namespace
         { Theme::balanced, juce::TextEditor::backgroundColourId, "text editor background", 0xff2c3038 },
         { Theme::balanced, juce::ComboBox::outlineColourId, "combo outline", 0xff474e58 },
     };
+
+    // Shows a component at the origin with the look-and-feel, which must outlive it.
+    template <typename ComponentType>
+    ComponentType& styled (ComponentType& component, juce::LookAndFeel& laf, int width, int height)
+    {
+        component.setLookAndFeel (&laf);
+        component.setBounds (0, 0, width, height);
+        component.setVisible (true);
+        return component;
+    }
 }
 
 TEST (TalvenorLookAndFeel, ColourIdsFollowEachTheme)
@@ -107,23 +117,14 @@ TEST (TalvenorLookAndFeel, DisabledTickedToggleKeepsItsTickColour)
 {
     TalvenorLookAndFeel laf;
     juce::ToggleButton toggle ("ON");
-    toggle.setLookAndFeel (&laf);
-    toggle.setBounds (0, 0, 80, 20);
-    toggle.setVisible (true);
+    styled (toggle, laf, 80, 20);
     toggle.setToggleState (true, juce::dontSendNotification);
     toggle.setColour (juce::ToggleButton::tickColourId, juce::Colour (0xffff5050));
 
     // Box of 16.5 px at (4, 1.75); its middle is covered by the tick.
     const auto tickColourAt = [&]
     {
-        const auto image = snapshotOf (toggle);
-        int hits = 0;
-
-        for (int y = 4; y < 16; ++y)
-            for (int x = 7; x < 18; ++x)
-                hits += coloursNear (image.getPixelAt (x, y), juce::Colour (0xffff5050), 0) ? 1 : 0;
-
-        return hits;
+        return countPixelsNear (snapshotOf (toggle), juce::Colour (0xffff5050), 0, { 7, 4, 11, 12 });
     };
 
     EXPECT_GT (tickColourAt(), 5);
@@ -133,8 +134,6 @@ TEST (TalvenorLookAndFeel, DisabledTickedToggleKeepsItsTickColour)
     toggle.setToggleState (false, juce::dontSendNotification);
     EXPECT_EQ (tickColourAt(), 0);
     EXPECT_TRUE (coloursNear (snapshotOf (toggle).getPixelAt (6, 10), laf.surfaceColour, 0));
-
-    toggle.setLookAndFeel (nullptr);
 }
 
 TEST (TalvenorLookAndFeel, SliderShapes)
@@ -142,9 +141,7 @@ TEST (TalvenorLookAndFeel, SliderShapes)
     TalvenorLookAndFeel laf;
 
     juce::Slider rotary (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
-    rotary.setLookAndFeel (&laf);
-    rotary.setBounds (0, 0, 20, 20);
-    rotary.setVisible (true);
+    styled (rotary, laf, 20, 20);
     rotary.setValue (0.0);
 
     // Radius 6 about (10, 10): inside is the surface disc, at 8 px out there is nothing.
@@ -154,42 +151,20 @@ TEST (TalvenorLookAndFeel, SliderShapes)
     EXPECT_EQ (image.getPixelAt (2, 10).getAlpha(), 0);
 
     juce::Slider twoValue (juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox);
-    twoValue.setLookAndFeel (&laf);
-    twoValue.setBounds (0, 0, 200, 24);
-    twoValue.setVisible (true);
+    styled (twoValue, laf, 200, 24);
     twoValue.setMinAndMaxValues (2.0, 8.0, juce::dontSendNotification);
 
     // No thumb: the thumb's colour appears nowhere.
     const auto thumbColour = laf.accentColour.brighter (0.5f);
-    const auto twoImage = snapshotOf (twoValue);
-    int thumbPixels = 0;
-
-    for (int y = 0; y < twoImage.getHeight(); ++y)
-        for (int x = 0; x < twoImage.getWidth(); ++x)
-            thumbPixels += coloursNear (twoImage.getPixelAt (x, y), thumbColour, 3) ? 1 : 0;
-
-    EXPECT_EQ (thumbPixels, 0);
+    EXPECT_EQ (countPixelsNear (snapshotOf (twoValue), thumbColour, 3), 0);
 
     juce::Slider linear (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
-    linear.setLookAndFeel (&laf);
-    linear.setBounds (0, 0, 200, 24);
-    linear.setVisible (true);
+    styled (linear, laf, 200, 24);
     linear.setRange (0.0, 1.0);
     linear.setValue (0.5);
     EXPECT_EQ (laf.getSliderThumbRadius (linear), 12);
 
-    int linearThumbPixels = 0;
-    const auto linearImage = snapshotOf (linear);
-
-    for (int y = 0; y < linearImage.getHeight(); ++y)
-        for (int x = 0; x < linearImage.getWidth(); ++x)
-            linearThumbPixels += coloursNear (linearImage.getPixelAt (x, y), thumbColour, 3) ? 1 : 0;
-
-    EXPECT_GT (linearThumbPixels, 20);
-
-    rotary.setLookAndFeel (nullptr);
-    twoValue.setLookAndFeel (nullptr);
-    linear.setLookAndFeel (nullptr);
+    EXPECT_GT (countPixelsNear (snapshotOf (linear), thumbColour, 3), 20);
 }
 
 TEST (TalvenorLookAndFeel, EveryFontUsesTheEmbeddedRegularFace)
@@ -210,9 +185,7 @@ TEST (TalvenorLookAndFeel, DisabledToggleTextIsHalfOpaque)
 {
     TalvenorLookAndFeel laf;
     juce::ToggleButton toggle ("MMMMMM");
-    toggle.setLookAndFeel (&laf);
-    toggle.setBounds (0, 0, 120, 20);
-    toggle.setVisible (true);
+    styled (toggle, laf, 120, 20);
 
     // The strongest text pixel right of the tick box (which ends at 4 + 16.5).
     const auto strongestTextAlpha = [&]
@@ -231,8 +204,6 @@ TEST (TalvenorLookAndFeel, DisabledToggleTextIsHalfOpaque)
     ASSERT_GT (enabled, 0xc0);
     toggle.setEnabled (false);
     EXPECT_NEAR ((double) strongestTextAlpha() / enabled, 0.5, 0.02);
-
-    toggle.setLookAndFeel (nullptr);
 }
 
 TEST (TalvenorLookAndFeel, AsDefaultItGivesEveryFontTheEmbeddedFace)

@@ -183,15 +183,9 @@ TEST (ToggleButton, InlineIconDefaultsToHeightMinusSeven)
 
     // h1 = 23 gives size 17; with an empty text iconX = 30 - 13.5 = 16.5 and iconY = 3.5.
     const auto image = snapshotOf (button);
-    int rows = 0, columns = 0;
-
-    for (int y = 0; y < 24; ++y)
-        rows += coloursNear (image.getPixelAt (21, y), juce::Colour (0xff3dcc6e), 0) ? 1 : 0;
-
-    for (int x = 0; x < 60; ++x)
-        columns += coloursNear (image.getPixelAt (x, 12), juce::Colour (0xff3dcc6e), 0) ? 1 : 0;
+    const auto accent = juce::Colour (0xff3dcc6e);
 
     // 17 px square, anti-aliased at its half-pixel edges: 16 fully covered rows and columns.
-    EXPECT_EQ (rows, 16);
-    EXPECT_EQ (columns, 16);
+    EXPECT_EQ (countPixelsNear (image, accent, 0, { 21, 0, 1, 24 }), 16);
+    EXPECT_EQ (countPixelsNear (image, accent, 0, { 0, 12, 60, 1 }), 16);
 }
