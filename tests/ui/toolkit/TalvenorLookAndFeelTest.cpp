@@ -4,7 +4,6 @@
 #include "ui/toolkit/TalvenorLookAndFeel.h"
 #include "ui/toolkit/Theme.h"
 
-#include <BinaryData.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -178,7 +177,7 @@ TEST (TalvenorLookAndFeel, EveryFontUsesTheEmbeddedRegularFace)
 
     EXPECT_EQ (laf.getTypefaceForFont (Fonts::monoBold (12.0f)), regular);
     EXPECT_EQ (laf.getTypefaceForFont (Fonts::monoLight (24.0f)), regular);
-    EXPECT_EQ (laf.getTypefaceForFont (juce::Font ("Serif", 10.0f, juce::Font::italic)), regular);
+    EXPECT_EQ (laf.getTypefaceForFont (juce::Font (juce::FontOptions ("Serif", 10.0f, juce::Font::italic))), regular);
 }
 
 TEST (TalvenorLookAndFeel, DisabledToggleTextIsHalfOpaque)
