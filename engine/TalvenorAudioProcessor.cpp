@@ -1,6 +1,7 @@
 #include "TalvenorAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "PluginState.h"
 #include "StringTables.h"
 #include "services/AnalyticsManager.h"
 
@@ -35,13 +36,14 @@ TalvenorAudioProcessor::TalvenorAudioProcessor()
       displayState (StateIds::Display)
 {
     parameterListener = std::make_unique<ParameterListener> (parameters, dsp);
+    parameterListener->pushAllParameters();
 
-    testSignalEnable = parameters.getRawParameterValue ("testSignalEnable");
-    testSignalType = parameters.getRawParameterValue ("testSignalType");
-    testSignalFreq = parameters.getRawParameterValue ("testSignalFreq");
-    testSignalLevelDb = parameters.getRawParameterValue ("testSignalLevelDb");
-    testSignalStereoMode = parameters.getRawParameterValue ("testSignalStereoMode");
-    testSignalSweepRate = parameters.getRawParameterValue ("testSignalSweepRate");
+    testSignalEnable = parameters.getRawParameterValue (ParameterIds::testSignalEnable);
+    testSignalType = parameters.getRawParameterValue (ParameterIds::testSignalType);
+    testSignalFreq = parameters.getRawParameterValue (ParameterIds::testSignalFreq);
+    testSignalLevelDb = parameters.getRawParameterValue (ParameterIds::testSignalLevelDb);
+    testSignalStereoMode = parameters.getRawParameterValue (ParameterIds::testSignalStereoMode);
+    testSignalSweepRate = parameters.getRawParameterValue (ParameterIds::testSignalSweepRate);
 
     analytics = createAnalytics();
 }
@@ -93,12 +95,20 @@ juce::AudioProcessorEditor* TalvenorAudioProcessor::createEditor()
 
 void TalvenorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ignoreUnused (destData);
+    savePluginState (parameters, displayState, destData);
 }
 
 void TalvenorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::ignoreUnused (data, sizeInBytes);
+    const auto previousDisplay = displayState;
+    const auto parametersRestored = loadPluginState (parameters, displayState, data, sizeInBytes);
+
+    if (parametersRestored && parameterListener != nullptr)
+        parameterListener->pushAllParameters();
+
+    // The channel mode is heard, so a restored project plays in its mode without an editor.
+    if (displayState != previousDisplay)
+        dsp.setChannelMode (channelModeOf (displayState));
 }
 
 bool TalvenorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -105,28 +105,112 @@ TEST (Vst3Host, ProcessesEveryRateAndBlockSizeAHostUses)
     }
 }
 
-TEST (Vst3Host, StateSurvivesARoundTripThroughTheHost)
+namespace
+{
+    // The host keeps the plug-in's own block, base64, under "IComponent"; the wrapper may
+    // append private data after it, which the plug-in's XML reader ignores.
+    std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState)
+    {
+        const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+        if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
+            return nullptr;
+
+        juce::MemoryBlock component;
+        component.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText());
+        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    }
+
+    juce::MemoryBlock withPluginXml (const juce::MemoryBlock& hostState, const juce::XmlElement& pluginXml)
+    {
+        auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        juce::MemoryBlock component;
+        juce::AudioProcessor::copyXmlToBinary (pluginXml, component);
+
+        auto* element = host->getChildByName ("IComponent");
+        element->deleteAllChildElements();
+        element->addTextElement (component.toBase64Encoding());
+
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (*host, result);
+        return result;
+    }
+}
+
+TEST (Vst3Host, SeesTheTwelveParametersAndItsOwnBypass)
 {
     auto plugin = loadPlugin();
     ASSERT_NE (plugin, nullptr);
 
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 13);
+    EXPECT_EQ (plugin->getBypassParameter(), parameters[12]);
+
+    const char* names[] = { "Gain", "Dry/Wet", "Bypass", "mid", "Side", "Transient Length",
+                            "Test Signal", "Test Type", "Test Freq", "Test Level", "Stereo", "Sweep Rate" };
+
+    for (int i = 0; i < 12; ++i)
+    {
+        EXPECT_EQ (parameters[i]->getName (100), names[i]);
+        EXPECT_EQ (parameters[i]->isAutomatable(), i < 6) << names[i];
+    }
+}
+
+TEST (Vst3Host, StateSavedByOneInstanceRestoresIntoAnother)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    // Normalised values a user might set: gain -42 dB, dry/wet 50 %, bypass on,
+    // test frequency about 68 Hz, stereo mode "R Only".
+    const std::pair<int, float> changes[] = { { 0, 0.25f }, { 1, 0.5f }, { 2, 1.0f }, { 8, 0.25f }, { 10, 0.6f } };
+    auto& parameters = plugin->getParameters();
+
+    for (const auto& [index, value] : changes)
+        parameters[index]->setValueNotifyingHost (value);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi);
+
+    // The channel mode lives in the display part of the state, which only an editor writes.
     juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    auto pluginXml = pluginXmlOf (state);
+    ASSERT_NE (pluginXml, nullptr);
+    ASSERT_NE (pluginXml->getChildByName ("Display"), nullptr);
+    pluginXml->getChildByName ("Display")->setAttribute ("channelMode", 1);
+    const auto edited = withPluginXml (state, *pluginXml);
+    plugin->setStateInformation (edited.getData(), (int) edited.getSize());
     plugin->getStateInformation (state);
 
     auto other = loadPlugin();
     ASSERT_NE (other, nullptr);
     other->setStateInformation (state.getData(), (int) state.getSize());
 
-    juce::MemoryBlock restored;
-    other->getStateInformation (restored);
-    EXPECT_EQ (state, restored);
-
-    const auto& parameters = plugin->getParameters();
     const auto& otherParameters = other->getParameters();
     ASSERT_EQ (parameters.size(), otherParameters.size());
 
+    for (const auto& [index, value] : changes)
+    {
+        EXPECT_NE (otherParameters[index]->getValue(), otherParameters[index]->getDefaultValue()) << index;
+        EXPECT_NEAR (otherParameters[index]->getValue(), value, 1e-3f) << index;
+    }
+
     for (int i = 0; i < parameters.size(); ++i)
-        EXPECT_FLOAT_EQ (parameters[i]->getValue(), otherParameters[i]->getValue());
+        EXPECT_FLOAT_EQ (parameters[i]->getValue(), otherParameters[i]->getValue()) << i;
+
+    juce::MemoryBlock restored;
+    other->getStateInformation (restored);
+    const auto restoredXml = pluginXmlOf (restored);
+    ASSERT_NE (restoredXml, nullptr);
+    ASSERT_NE (restoredXml->getChildByName ("Display"), nullptr);
+    EXPECT_EQ (restoredXml->getChildByName ("Display")->getIntAttribute ("channelMode", -1), 1);
+    EXPECT_TRUE (restoredXml->isEquivalentTo (pluginXmlOf (state).get(), false));
+
+    plugin->releaseResources();
 }
 
 int main (int argc, char** argv)
