@@ -35,6 +35,24 @@ namespace
         return copy;
     }
 
+    // After a state that lacked some PARAM, the tree recreates it with an id only and adds
+    // a value once the parameter changes; every saved PARAM gets its current value.
+    juce::ValueTree withEveryValue (juce::AudioProcessorValueTreeState& parameters)
+    {
+        auto state = parameters.copyState();
+
+        for (auto child : state)
+        {
+            if (child.hasProperty (parameterValue))
+                continue;
+
+            if (const auto* current = parameters.getRawParameterValue (child.getProperty (parameterId).toString()))
+                child.setProperty (parameterValue, current->load(), nullptr);
+        }
+
+        return state;
+    }
+
     juce::ValueTree findDisplayChild (const juce::ValueTree& root, const juce::ValueTree& display)
     {
         auto child = root.getChildWithName (display.getType());
@@ -52,7 +70,7 @@ void savePluginState (juce::AudioProcessorValueTreeState& parameters,
 {
     juce::ValueTree root { StateIds::PluginState };
     root.setProperty (StateIds::version, 1, nullptr);
-    root.appendChild (parameters.copyState(), nullptr);
+    root.appendChild (withEveryValue (parameters), nullptr);
 
     if (display.isValid())
         root.appendChild (display.createCopy(), nullptr);

@@ -261,6 +261,30 @@ TEST_F (StateFixture, ParametersWithoutDisplayLeaveTheDisplayTree)
     EXPECT_FLOAT_EQ ((float) dsp.calls[0].value, -12.0f);
 }
 
+TEST_F (StateFixture, EverySavedParamHasAValueAfterAStateThatLackedSome)
+{
+    auto state = pluginState();
+    juce::ValueTree parameters { "Parameters" };
+    parameters.appendChild (paramChild ("gain", -9.0), nullptr);
+    state.appendChild (parameters, nullptr);
+    restore (blockOf (state));
+
+    const auto saved = savedXml();
+    ASSERT_NE (saved, nullptr);
+    const auto* savedParameters = saved->getChildByName ("Parameters");
+    ASSERT_EQ (savedParameters->getNumChildElements(), 12);
+
+    for (auto* param : savedParameters->getChildIterator())
+    {
+        const auto id = param->getStringAttribute ("id");
+        ASSERT_TRUE (param->hasAttribute ("value")) << id;
+        EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), realValue (processor, id.toRawUTF8())) << id;
+    }
+
+    EXPECT_FLOAT_EQ (realValue (processor, "gain"), -9.0f);
+    EXPECT_FLOAT_EQ (realValue (processor, "transientLength"), 1.0f);
+}
+
 TEST_F (StateFixture, DisplayWithoutParametersReplacesOnlyTheDisplay)
 {
     auto* dryWet = processor.parameters.getParameter ("dryWet");
