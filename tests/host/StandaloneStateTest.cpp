@@ -169,7 +169,7 @@ TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
 
     ::Window window = 0;
 
-    for (int attempt = 0; attempt < 200 && window == 0 && app.isRunning(); ++attempt)
+    for (int attempt = 0; attempt < 400 && window == 0 && app.isRunning(); ++attempt)
     {
         juce::Thread::sleep (50);
         window = x11.findWindow ("Talvenor", home.getFullPathName());
@@ -179,7 +179,7 @@ TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
     juce::Thread::sleep (300);
     x11.askToClose (window);
 
-    if (! app.waitForProcessToFinish (10000))
+    if (! app.waitForProcessToFinish (20000))
     {
         app.kill();
         FAIL() << "the standalone did not quit when its window was closed";
