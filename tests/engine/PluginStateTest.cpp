@@ -2,6 +2,7 @@
 #include "engine/PluginState.h"
 #include "engine/StringTables.h"
 #include "engine/TalvenorAudioProcessor.h"
+#include "support/HostLikePrepare.h"
 #include "support/RecordingDsp.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,61 @@ TEST_F (StateFixture, ParamThatIsNotAFiniteNumberLeavesItsParameter)
     state.appendChild (parameters, nullptr);
     restore (blockOf (state));
     EXPECT_FLOAT_EQ (realValue (processor, "testSignalLevelDb"), 0.0f);
+}
+
+TEST_F (StateFixture, RestoredChannelModeReachesTheDspWithoutAnEditor)
+{
+    struct { const char* name; juce::var mode; int expected; } cases[] = {
+        { "left/right", 1, 1 },
+        { "tonal/transient", 2, 2 },
+        { "beyond the modes", 9, 2 },
+        { "not a number", "nan", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.dsp.setChannelMode (c.expected == 0 ? 1 : 0);
+
+        auto state = pluginState();
+        state.appendChild (juce::ValueTree { "Display" }.setProperty (StateIds::channelMode, c.mode, nullptr), nullptr);
+        restore (blockOf (state));
+
+        EXPECT_EQ (processor.dsp.getChannelMode(), c.expected);
+    }
+
+    // A rejected block leaves the mode as it was.
+    processor.dsp.setChannelMode (2);
+    auto notState = juce::ValueTree { "Preset" };
+    notState.appendChild (juce::ValueTree { "Display" }.setProperty (StateIds::channelMode, 1, nullptr), nullptr);
+    restore (blockOf (notState));
+    EXPECT_EQ (processor.dsp.getChannelMode(), 2);
+}
+
+TEST_F (StateFixture, ProjectInLeftRightWithTheRightMutedPlaysTheSameWhenReopened)
+{
+    auto state = pluginState();
+    juce::ValueTree parameters { "Parameters" };
+    parameters.appendChild (paramChild ("outputSecondaryEnable", 0.0), nullptr);
+    state.appendChild (parameters, nullptr);
+    state.appendChild (juce::ValueTree { "Display" }.setProperty (StateIds::channelMode, 1, nullptr), nullptr);
+    restore (blockOf (state));
+
+    prepareLikeAHost (processor, 48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+
+    // Let the part gains settle, then listen to one block.
+    for (int i = 0; i < 50; ++i)
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (block.getWritePointer (c), c == 0 ? 0.5f : -0.25f, 512);
+
+        processor.processBlock (block, midi);
+    }
+
+    EXPECT_NEAR (block.getMagnitude (0, 0, 512), 0.5f, 1e-3f);
+    EXPECT_LT (block.getMagnitude (1, 0, 512), 1e-3f);
 }
 
 TEST (PluginState, ChannelModeOfTheDisplayIsLimitedToTheThreeModes)

@@ -176,10 +176,18 @@ TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
     }
 
     ASSERT_NE (window, 0u) << "the standalone's window did not appear";
-    juce::Thread::sleep (300);
-    x11.askToClose (window);
 
-    if (! app.waitForProcessToFinish (20000))
+    // The shell may still replace its first window while it starts, so a close request can
+    // land on a window that is already gone: ask again until the application quits.
+    for (int attempt = 0; attempt < 20 && app.isRunning(); ++attempt)
+    {
+        if (const auto current = x11.findWindow ("Talvenor", home.getFullPathName()))
+            x11.askToClose (current);
+
+        app.waitForProcessToFinish (1000);
+    }
+
+    if (app.isRunning())
     {
         app.kill();
         FAIL() << "the standalone did not quit when its window was closed";

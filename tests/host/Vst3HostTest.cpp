@@ -162,9 +162,9 @@ TEST (Vst3Host, StateSavedByOneInstanceRestoresIntoAnother)
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 512);
 
-    // Normalised values a user might set: gain -42 dB, dry/wet 50 %, bypass on,
-    // test frequency about 68 Hz, stereo mode "R Only".
-    const std::pair<int, float> changes[] = { { 0, 0.25f }, { 1, 0.5f }, { 2, 1.0f }, { 8, 0.25f }, { 10, 0.6f } };
+    // Normalised values a user might set: gain -6 dB, the second part muted, transient
+    // length 10 ms, test frequency about 68 Hz, stereo mode "R Only".
+    const std::pair<int, float> changes[] = { { 0, 0.75f }, { 4, 0.0f }, { 5, 1.0f }, { 8, 0.25f }, { 10, 0.6f } };
     auto& parameters = plugin->getParameters();
 
     for (const auto& [index, value] : changes)
@@ -210,6 +210,21 @@ TEST (Vst3Host, StateSavedByOneInstanceRestoresIntoAnother)
     EXPECT_EQ (restoredXml->getChildByName ("Display")->getIntAttribute ("channelMode", -1), 1);
     EXPECT_TRUE (restoredXml->isEquivalentTo (pluginXmlOf (state).get(), false));
 
+    // Reopened without an editor, it sounds as saved: left/right with the right muted, -6 dB.
+    other->prepareToPlay (48000.0, 512);
+
+    for (int i = 0; i < 50; ++i)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), c == 0 ? 0.5f : -0.5f, 512);
+
+        other->processBlock (buffer, midi);
+    }
+
+    EXPECT_NEAR (buffer.getMagnitude (0, 0, 512), 0.5f * juce::Decibels::decibelsToGain (-6.0f), 1e-3f);
+    EXPECT_LT (buffer.getMagnitude (1, 0, 512), 1e-3f);
+
+    other->releaseResources();
     plugin->releaseResources();
 }
 
