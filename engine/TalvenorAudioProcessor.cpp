@@ -106,7 +106,8 @@ void TalvenorAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (parametersRestored && parameterListener != nullptr)
         parameterListener->pushAllParameters();
 
-    // The channel mode is heard, so a restored project plays in its mode without an editor.
+    // A restored display replaces the tree. Its channel mode is heard, so a reopened
+    // project plays in that mode before any editor applies it.
     if (displayState != previousDisplay)
         dsp.setChannelMode (channelModeOf (displayState));
 }
