@@ -1,7 +1,26 @@
 #include "AllocationCounter.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <new>
+
+#if ! TALVENOR_COUNT_ALLOCATIONS
+
+namespace
+{
+    void reportNotCounted()
+    {
+        GTEST_SKIP() << "allocations are not counted in this build (sanitizer)";
+    }
+}
+
+ScopedAllocationCount::ScopedAllocationCount() : startCount (0), startReleases (0) { reportNotCounted(); }
+ScopedAllocationCount::~ScopedAllocationCount() = default;
+size_t ScopedAllocationCount::allocations() const { return 0; }
+size_t ScopedAllocationCount::releases() const { return 0; }
+
+#else
 
 // glibc's own allocator entry points, so the replacements below can count and forward.
 extern "C"
@@ -85,3 +104,5 @@ void operator delete (void* p, std::align_val_t) noexcept { release (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+
+#endif

@@ -2,8 +2,15 @@
 
 #include <cstddef>
 
+// Sanitizer builds define TALVENOR_COUNT_ALLOCATIONS=0: they bring their own malloc.
+#ifndef TALVENOR_COUNT_ALLOCATIONS
+ #define TALVENOR_COUNT_ALLOCATIONS 1
+#endif
+
 // Counts heap allocations (and releases) made by the calling thread while a
-// ScopedAllocationCount is alive. The test binary replaces the global operator new/delete to do so.
+// ScopedAllocationCount is alive. The test binary replaces malloc and the global operator
+// new/delete to do so. Where they are not replaced, a count marks the running test as
+// skipped ("not counted") and reads 0, so the rest of the test still runs.
 class ScopedAllocationCount
 {
 public:
@@ -12,6 +19,8 @@ public:
 
     size_t allocations() const;
     size_t releases() const; // free or delete of a non-null pointer
+
+    static constexpr bool isCounting() noexcept { return TALVENOR_COUNT_ALLOCATIONS != 0; }
 
     ScopedAllocationCount (const ScopedAllocationCount&) = delete;
     ScopedAllocationCount& operator= (const ScopedAllocationCount&) = delete;

@@ -11,6 +11,9 @@
 // those of the thread that counts.
 TEST (AllocationCounter, SeesOperatorNewAndMallocOnTheCountingThreadOnly)
 {
+    if (! ScopedAllocationCount::isCounting())
+        GTEST_SKIP() << "allocations are not counted in this build";
+
     std::atomic<bool> go { false }, done { false };
     std::thread other ([&]
     {

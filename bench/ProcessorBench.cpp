@@ -1,0 +1,90 @@
+#include "engine/TalvenorAudioProcessor.h"
+#include "support/HostLikePrepare.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    // Stands in for an analysis view: copies every block it is given, as its FIFO would.
+    class CopyingSink : public IAudioDataSink,
+                        public IGhostDataSink
+    {
+    public:
+        explicit CopyingSink (int maximumBlockSize) : store (2, maximumBlockSize) {}
+
+        void pushAudio (const juce::AudioBuffer<float>& buffer) override { copy (buffer); }
+        void pushGhostAudio (const juce::AudioBuffer<float>& buffer) override { copy (buffer); }
+        void setSampleRate (double) override {}
+        void setTransportState (double, bool) override {}
+
+    private:
+        void copy (const juce::AudioBuffer<float>& buffer)
+        {
+            const auto channels = juce::jmin (buffer.getNumChannels(), store.getNumChannels());
+            const auto samples = juce::jmin (buffer.getNumSamples(), store.getNumSamples());
+
+            for (int c = 0; c < channels; ++c)
+                store.copyFrom (c, 0, buffer, c, 0, samples);
+
+            benchmark::DoNotOptimize (store.getReadPointer (0));
+        }
+
+        juce::AudioBuffer<float> store;
+    };
+
+    // A stereo block through the whole processor with two views and the ghost registered.
+    // cpuPerAudioSecond is the processing time one second of audio costs: 0.01 is 1 % of a core.
+    void processorProcessBlock (benchmark::State& state)
+    {
+        constexpr double sampleRate = 48000.0;
+        const auto blockSize = (int) state.range (0);
+        const auto withSidechain = state.range (1) != 0;
+
+        TalvenorAudioProcessor processor;
+
+        if (withSidechain)
+        {
+            auto layout = processor.getBusesLayout();
+            layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
+
+            if (! processor.setBusesLayout (layout))
+            {
+                state.SkipWithError ("sidechain layout refused");
+                return;
+            }
+        }
+
+        prepareLikeAHost (processor, sampleRate, blockSize);
+
+        CopyingSink spectrum (blockSize), scope (blockSize), ghost (blockSize);
+        processor.addAudioDataSink (&spectrum);
+        processor.addAudioDataSink (&scope);
+        processor.setGhostDataSink (&ghost);
+
+        const auto channels = juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
+        juce::AudioBuffer<float> source (channels, blockSize), block (channels, blockSize);
+        juce::Random random (42);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                source.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
+
+        juce::MidiBuffer midi;
+
+        for (auto _ : state)
+        {
+            block.makeCopyOf (source, true);
+            processor.processBlock (block, midi);
+            benchmark::ClobberMemory();
+        }
+
+        state.SetItemsProcessed (state.iterations() * blockSize);
+        state.counters["cpuPerAudioSecond"] = benchmark::Counter (blockSize / sampleRate,
+                                                                  benchmark::Counter::kIsIterationInvariantRate
+                                                                      | benchmark::Counter::kInvert);
+    }
+}
+
+BENCHMARK (processorProcessBlock)
+    ->ArgNames ({ "block", "sidechain" })
+    ->ArgsProduct ({ { 64, 512, 4096 }, { 0, 1 } });
