@@ -8,4 +8,4 @@ if [ "${CI:-}" = "true" ]; then copy_plugin=OFF; fi
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTALVENOR_COPY_PLUGIN="$copy_plugin"
-cmake --build build --parallel "$(nproc)"
+cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

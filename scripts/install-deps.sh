@@ -6,6 +6,7 @@ packages=(
     cmake g++ pkg-config ccache
     juce-modules-source
     libgtest-dev libbenchmark-dev libfftw3-dev libebur128-dev
+    libclang-rt-19-dev
     fonts-jetbrains-mono
     xvfb xauth
 )
