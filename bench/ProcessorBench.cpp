@@ -42,16 +42,10 @@ namespace
 
         TalvenorAudioProcessor processor;
 
-        if (withSidechain)
+        if (withSidechain && ! enableStereoSidechain (processor))
         {
-            auto layout = processor.getBusesLayout();
-            layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
-
-            if (! processor.setBusesLayout (layout))
-            {
-                state.SkipWithError ("sidechain layout refused");
-                return;
-            }
+            state.SkipWithError ("sidechain layout refused");
+            return;
         }
 
         prepareLikeAHost (processor, sampleRate, blockSize);

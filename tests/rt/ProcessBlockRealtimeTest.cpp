@@ -30,15 +30,8 @@ namespace
     protected:
         void SetUp() override
         {
-            auto layout = processor.getBusesLayout();
-            layout.inputBuses.getReference (1) = juce::AudioChannelSet::stereo();
-            ASSERT_TRUE (processor.setBusesLayout (layout));
-
-            juce::AudioPlayHead::PositionInfo info;
-            info.setBpm (124.0);
-            info.setPpqPosition (16.0);
-            info.setIsPlaying (true);
-            playHead.position = info;
+            ASSERT_TRUE (enableStereoSidechain (processor));
+            playHead.setPlaying (124.0, 16.0);
             processor.setPlayHead (&playHead);
 
             prepareLikeAHost (processor, sampleRate, blockSizes.back());
@@ -57,7 +50,6 @@ namespace
                 blocks[i].setSize (channels, blockSizes[i]);
 
             fill (Input::noise);
-            juce::MidiBuffer midi;
             processor.processBlock (blocks.back(), midi); // warm-up
         }
 
