@@ -1,3 +1,4 @@
+#include "RealtimeBudget.h"
 #include "engine/TalvenorAudioProcessor.h"
 #include "support/HostLikePrepare.h"
 
@@ -33,7 +34,6 @@ namespace
     };
 
     // A stereo block through the whole processor with two views and the ghost registered.
-    // cpuPerAudioSecond is the processing time one second of audio costs: 0.01 is 1 % of a core.
     void processorProcessBlock (benchmark::State& state)
     {
         constexpr double sampleRate = 48000.0;
@@ -64,6 +64,7 @@ namespace
                 source.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
 
         juce::MidiBuffer midi;
+        const RealtimeBudget budget;
 
         for (auto _ : state)
         {
@@ -72,10 +73,8 @@ namespace
             benchmark::ClobberMemory();
         }
 
+        budget.report (state, blockSize / sampleRate);
         state.SetItemsProcessed (state.iterations() * blockSize);
-        state.counters["cpuPerAudioSecond"] = benchmark::Counter (blockSize / sampleRate,
-                                                                  benchmark::Counter::kIsIterationInvariantRate
-                                                                      | benchmark::Counter::kInvert);
     }
 }
 

@@ -1,8 +1,8 @@
+#include "RealtimeBudget.h"
 #include "engine/TalvenorDSP.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 // Cost of the DSP object on one second of stereo noise at 48 kHz, per channel mode, with the
@@ -40,7 +40,7 @@ static void BM_TalvenorDSPOneSecond (benchmark::State& state)
     const juce::ScopedNoDenormals noDenormals;
     const auto numBlocks = numSamples / blockSize;
 
-    const auto start = std::chrono::steady_clock::now();
+    const RealtimeBudget budget;
 
     for (auto _ : state)
     {
@@ -55,11 +55,8 @@ static void BM_TalvenorDSPOneSecond (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-    const auto iterations = (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
-    const auto audioSeconds = (double) (numBlocks * blockSize) / sampleRate;
-    state.counters["budget_percent"] = 100.0 * elapsed / (iterations * audioSeconds);
-    state.counters["us_per_block"] = 1.0e6 * elapsed / (iterations * numBlocks);
+    const auto secondsPerIteration = budget.report (state, (double) (numBlocks * blockSize) / sampleRate);
+    state.counters["us_per_block"] = 1.0e6 * secondsPerIteration / numBlocks;
     const std::string modeName = mode == 0 ? "M/S" : mode == 1 ? "L/R" : "TRN";
     state.SetLabel (modeName + (auditions ? ", auditions on" : ", auditions off"));
 }
