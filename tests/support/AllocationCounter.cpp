@@ -1,7 +1,6 @@
 #include "AllocationCounter.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -9,9 +8,10 @@
 
 namespace
 {
+    // The test still runs, under its sanitizer; only its allocation count reads 0.
     void reportNotCounted()
     {
-        GTEST_SKIP() << "allocations are not counted in this build (sanitizer)";
+        std::puts ("[   NOTE   ] allocations are not counted in a sanitizer build");
     }
 }
 

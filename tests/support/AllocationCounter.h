@@ -9,8 +9,9 @@
 
 // Counts heap allocations (and releases) made by the calling thread while a
 // ScopedAllocationCount is alive. The test binary replaces malloc and the global operator
-// new/delete to do so. Where they are not replaced, a count marks the running test as
-// skipped ("not counted") and reads 0, so the rest of the test still runs.
+// new/delete to do so. Where they are not replaced (sanitizer builds), a count prints
+// "not counted" and reads 0, so the rest of the test still runs; a test that needs a real
+// count checks isCounting() and skips.
 class ScopedAllocationCount
 {
 public:

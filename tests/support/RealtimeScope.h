@@ -12,7 +12,7 @@ extern "C" void __rtsan_realtime_exit();
 // Wraps code that runs on the audio thread. In the real-time test binary (tests/rt),
 // RealtimeSanitizer reports any allocation, lock or blocking call made inside with a stack
 // and ends the process; in TalvenorTests the scope fails the running test if the thread
-// allocated. Check results after the scope: a failing expectation allocates.
+// allocated or freed heap memory. Check results after the scope: a failing expectation allocates.
 class RealtimeScope
 {
 public:
@@ -21,7 +21,14 @@ public:
     ~RealtimeScope() { __rtsan_realtime_exit(); }
 #else
     RealtimeScope() = default;
-    ~RealtimeScope() { EXPECT_EQ (count.allocations(), 0u) << "heap allocations on the audio thread"; }
+    ~RealtimeScope()
+    {
+        // Read both first: reporting a failure allocates.
+        const auto allocations = count.allocations();
+        const auto releases = count.releases();
+        EXPECT_EQ (allocations, 0u) << "heap allocations on the audio thread";
+        EXPECT_EQ (releases, 0u) << "heap releases on the audio thread";
+    }
 
 private:
     ScopedAllocationCount count;
