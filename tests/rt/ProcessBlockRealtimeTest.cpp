@@ -12,6 +12,7 @@
 #include <iostream>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 // The processor's own processBlock, called in-process as a host's audio thread would, runs
 // under RealtimeSanitizer: an allocation, lock or blocking call anywhere beneath it ends
@@ -115,7 +116,9 @@ TEST_F (RealtimeProcessBlock, NoiseSilenceAndNonFiniteInputAtOddBlockSizes)
     runBlocks ("noise after NaN", Input::noise);
 }
 
-TEST_F (RealtimeProcessBlock, EveryParameterAtItsEndsAndDefault)
+// Every choice of a discrete parameter (each generator type and stereo mode), both ends and
+// the default of a continuous one.
+TEST_F (RealtimeProcessBlock, EveryParameterValueOrBothEndsAndDefault)
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -123,14 +126,46 @@ TEST_F (RealtimeProcessBlock, EveryParameterAtItsEndsAndDefault)
         ASSERT_NE (ranged, nullptr);
 
         const auto before = ranged->getValue();
+        const auto steps = ranged->getNumSteps();
+        std::vector<float> values { 0.0f, 1.0f, ranged->getDefaultValue() };
 
-        for (const auto value : { 0.0f, 1.0f, ranged->getDefaultValue() })
+        if (ranged->isDiscrete() && steps > 1 && steps <= 64)
+        {
+            values.clear();
+
+            for (int step = 0; step < steps; ++step)
+                values.push_back ((float) step / (float) (steps - 1));
+        }
+
+        for (const auto value : values)
         {
             ranged->setValueNotifyingHost (value);
             runBlocks (ranged->getParameterID() + " = " + ranged->getCurrentValueAsText());
         }
 
         ranged->setValueNotifyingHost (before);
+    }
+}
+
+TEST_F (RealtimeProcessBlock, EveryGeneratorTypeInEveryStereoMode)
+{
+    auto* type = processor.parameters.getParameter ("testSignalType");
+    auto* stereoMode = processor.parameters.getParameter ("testSignalStereoMode");
+
+    if (type == nullptr || stereoMode == nullptr)
+        GTEST_SKIP() << "no test-signal generator parameters";
+
+    const auto types = type->getNumSteps(), modes = stereoMode->getNumSteps();
+
+    for (int t = 0; t < types; ++t)
+    {
+        type->setValueNotifyingHost ((float) t / (float) juce::jmax (1, types - 1));
+
+        for (int m = 0; m < modes; ++m)
+        {
+            stereoMode->setValueNotifyingHost ((float) m / (float) juce::jmax (1, modes - 1));
+            runBlocks (type->getCurrentValueAsText() + ", " + stereoMode->getCurrentValueAsText());
+        }
     }
 }
 
