@@ -125,7 +125,6 @@ void LoudnessMeter::prepare (double newSampleRate)
 
     powerRing.fill (0.0f);
     powerIndex = powerCount = 0;
-    sumLast4 = sumLast30 = 0.0;
     peakRing.fill (0.0f);
     peakIndex = peakCount = 0;
 
@@ -203,21 +202,29 @@ void LoudnessMeter::filterSamples (const float* left, const float* right, int nu
     blockPeak = peak;
 }
 
+double LoudnessMeter::sumOfNewestPowers (int count) const noexcept
+{
+    double sum = 0.0;
+
+    for (int i = 1; i <= count; ++i)
+        sum += powerRing[(size_t) ((powerIndex - i + ringSize) % ringSize)];
+
+    return sum;
+}
+
 void LoudnessMeter::finishBlock() noexcept
 {
-    const float power = (float) (blockEnergy / blockSize);
-
-    if (powerCount == ringSize)
-        sumLast30 -= powerRing[(size_t) powerIndex];
-
-    if (powerCount >= momentaryWindowBlocks)
-        sumLast4 -= powerRing[(size_t) ((powerIndex + ringSize - momentaryWindowBlocks) % ringSize)];
+    // A block too loud for a float counts as silence, as non-finite samples do.
+    const auto blockPower = (float) (blockEnergy / blockSize);
+    const float power = std::isfinite (blockPower) ? blockPower : 0.0f;
 
     powerRing[(size_t) powerIndex] = power;
     powerIndex = (powerIndex + 1) % ringSize;
-    sumLast4 += power;
-    sumLast30 += power;
     powerCount = std::min (powerCount + 1, ringSize);
+
+    // Summed afresh each block: running sums would turn NaN for good after one extreme block.
+    const double sumLast4 = sumOfNewestPowers (std::min (powerCount, momentaryWindowBlocks));
+    const double sumLast30 = sumOfNewestPowers (powerCount);
 
     const double momentaryPower = sumLast4 / std::min (powerCount, momentaryWindowBlocks);
     const double shortTermPower = sumLast30 / powerCount;

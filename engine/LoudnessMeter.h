@@ -66,7 +66,6 @@ private:
 
     std::array<float, ringSize> powerRing {};
     int powerIndex = 0, powerCount = 0;
-    double sumLast4 = 0.0, sumLast30 = 0.0;
 
     std::array<float, ringSize> peakRing {};
     int peakIndex = 0, peakCount = 0;
@@ -92,6 +91,7 @@ private:
 
     void filterSamples (const float* left, const float* right, int numSamples) noexcept;
     void finishBlock() noexcept;
+    double sumOfNewestPowers (int count) const noexcept;
     void clearStatistics() noexcept;
     void updateIntegrated() noexcept;
     void updateLoudnessRange() noexcept;

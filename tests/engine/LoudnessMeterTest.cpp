@@ -559,6 +559,28 @@ TEST (LoudnessMeter, NonFiniteSamplesCountAsSilence)
     EXPECT_GT (meter.getLoudnessRange(), noValue);
 }
 
+TEST (LoudnessMeter, OneHugeFiniteSampleDoesNotBreakTheMeterForGood)
+{
+    // A blown-up filter upstream passes huge finite values on its way to infinity; the
+    // block's power overflows a float there.
+    constexpr double sampleRate = 48000.0;
+    auto signal = makeTone (sampleRate, 1000.0, { { 10.0, -20.0 } });
+    signal[(std::size_t) (2.0 * sampleRate)] = 1.0e21f;
+
+    LoudnessMeter meter;
+    meter.prepare (sampleRate);
+    feedStereo (meter, signal, 512);
+
+    // The windows recover once the spike has left them; the long-term figures keep its
+    // (real, enormous) energy but stay numbers.
+    EXPECT_NEAR (meter.getMomentaryLufs(), -20.0, 0.1);
+    EXPECT_NEAR (meter.getShortTermLufs(), -20.0, 0.1);
+    EXPECT_TRUE (std::isfinite (meter.getIntegratedLufs()));
+    EXPECT_TRUE (std::isfinite (meter.getMaxMomentaryLufs()));
+    EXPECT_TRUE (std::isfinite (meter.getMaxShortTermLufs()));
+    EXPECT_GT (meter.getLoudnessRange(), noValue);
+}
+
 TEST (LoudnessMeter, FullScaleNoiseGivesFiniteLevelsAtFullScale)
 {
     constexpr double sampleRate = 48000.0;

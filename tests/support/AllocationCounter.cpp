@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -77,6 +78,26 @@ extern "C"
     void* calloc (std::size_t n, std::size_t size) { noteAllocation(); return __libc_calloc (n, size); }
     void* realloc (void* p, std::size_t size) { noteAllocation(); return __libc_realloc (p, size); }
     void free (void* p) { release (p); }
+
+    // Aligned C allocations too, so their later free is never the first sign of them.
+    void* memalign (std::size_t alignment, std::size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* aligned_alloc (std::size_t alignment, std::size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+
+        auto* p = __libc_memalign (alignment, size == 0 ? 1 : size);
+
+        if (p == nullptr)
+            return ENOMEM;
+
+        *result = p;
+        return 0;
+    }
 }
 
 void* operator new (std::size_t size) { return allocateOrThrow (size, 0); }

@@ -29,14 +29,17 @@ TEST (AllocationCounter, SeesOperatorNewAndMallocOnTheCountingThreadOnly)
 
         std::vector<int> numbers (100);
         juce::AudioBuffer<float> buffer (2, 64);
-        EXPECT_EQ (count.allocations(), 2u);
+        void* aligned = nullptr;
+        ASSERT_EQ (posix_memalign (&aligned, 64, 256), 0);
+        std::free (aligned);
+        EXPECT_EQ (count.allocations(), 3u);
 
         go = true;
 
         while (! done.load())
             std::this_thread::yield();
 
-        EXPECT_EQ (count.allocations(), 2u);
+        EXPECT_EQ (count.allocations(), 3u);
     }
 
     other.join();
