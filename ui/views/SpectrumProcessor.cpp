@@ -155,14 +155,15 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
             j = 0;
     }
 
+    // Only bins 0..N/2 are read, so the negative-frequency half is not computed.
     std::fill (workPrimary.begin() + fftSize, workPrimary.end(), 0.0f);
-    fft->performFrequencyOnlyForwardTransform (workPrimary.data());
+    fft->performFrequencyOnlyForwardTransform (workPrimary.data(), true);
 
     // The tonal split replaces the secondary magnitudes, so its transform is not needed.
     if (! tonalSplit)
     {
         std::fill (workSecondary.begin() + fftSize, workSecondary.end(), 0.0f);
-        fft->performFrequencyOnlyForwardTransform (workSecondary.data());
+        fft->performFrequencyOnlyForwardTransform (workSecondary.data(), true);
     }
 
     if (std::abs (slopeDbPerOctave) > minimumSlope)
