@@ -1,5 +1,6 @@
 #include "PluginState.h"
 
+#include "DisplayValues.h"
 #include "StringTables.h"
 
 #include <cmath>
@@ -115,10 +116,5 @@ bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
 
 int channelModeOf (const juce::ValueTree& display)
 {
-    const auto value = (double) display.getProperty (StateIds::channelMode, 0);
-
-    if (! std::isfinite (value))
-        return 0;
-
-    return (int) juce::jlimit (0.0, 2.0, value);
+    return DisplayValues::channelMode (display.getProperty (StateIds::channelMode));
 }

@@ -19,5 +19,5 @@ bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
                       const void* data,
                       int sizeInBytes);
 
-// The display tree's "channelMode" limited to 0..2; 0 when missing or not a finite number.
+// The display tree's "channelMode" when it is 0, 1 or 2; 0 for anything else.
 int channelModeOf (const juce::ValueTree& display);

@@ -95,21 +95,56 @@ juce::AudioProcessorEditor* TalvenorAudioProcessor::createEditor()
 
 void TalvenorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    savePluginState (parameters, displayState, destData);
+    savePluginState (parameters, copyDisplayState(), destData);
 }
 
 void TalvenorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto previousDisplay = displayState;
-    const auto parametersRestored = loadPluginState (parameters, displayState, data, sizeInBytes);
+    // Loaded into a tree of its own, which replaces the shared one under the lock.
+    juce::ValueTree previousDisplay;
+
+    {
+        const juce::ScopedLock lock (displayLock);
+        previousDisplay = displayState;
+    }
+
+    auto restoredDisplay = previousDisplay;
+    const auto parametersRestored = loadPluginState (parameters, restoredDisplay, data, sizeInBytes);
 
     if (parametersRestored && parameterListener != nullptr)
         parameterListener->pushAllParameters();
 
     // A restored display replaces the tree. Its channel mode is heard, so a reopened
     // project plays in that mode before any editor applies it.
-    if (displayState != previousDisplay)
-        dsp.setChannelMode (channelModeOf (displayState));
+    if (restoredDisplay != previousDisplay)
+    {
+        replaceDisplayState (restoredDisplay);
+        dsp.setChannelMode (channelModeOf (restoredDisplay));
+    }
+}
+
+juce::ValueTree TalvenorAudioProcessor::copyDisplayState() const
+{
+    const juce::ScopedLock lock (displayLock);
+    return displayState.createCopy();
+}
+
+juce::var TalvenorAudioProcessor::getDisplayProperty (const juce::Identifier& name) const
+{
+    const juce::ScopedLock lock (displayLock);
+    return displayState.getProperty (name);
+}
+
+void TalvenorAudioProcessor::setDisplayProperty (const juce::Identifier& name, const juce::var& value)
+{
+    const juce::ScopedLock lock (displayLock);
+    displayState.setProperty (name, value, nullptr);
+}
+
+void TalvenorAudioProcessor::replaceDisplayState (const juce::ValueTree& newState)
+{
+    const juce::ScopedLock lock (displayLock);
+    displayState = newState;
 }
 
 bool TalvenorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

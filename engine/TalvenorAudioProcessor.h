@@ -72,8 +72,16 @@ public:
     void setFrequencyAudition (bool active, float frequencyHz, float q);
     void setBandAudition (bool active, float frequencyHz, float q);
 
+    // [any thread] The "Display" tree is read and written under displayLock: the editor
+    // writes it on the message thread while some hosts save the state on another.
+    juce::ValueTree copyDisplayState() const;
+    juce::var getDisplayProperty (const juce::Identifier& name) const;
+    void setDisplayProperty (const juce::Identifier& name, const juce::var& value);
+    void replaceDisplayState (const juce::ValueTree& newState);
+
     juce::AudioProcessorValueTreeState parameters;
     juce::ValueTree displayState;
+    juce::CriticalSection displayLock;
     TalvenorDSP dsp;
     std::unique_ptr<ParameterListener> parameterListener;
     AudioSinkRegistry sinkRegistry;

@@ -440,20 +440,26 @@ TEST_F (StateFixture, ProjectInLeftRightWithTheRightMutedPlaysTheSameWhenReopene
     EXPECT_LT (block.getMagnitude (1, 0, 512), 1e-3f);
 }
 
-TEST (PluginState, ChannelModeOfTheDisplayIsLimitedToTheThreeModes)
+TEST (PluginState, ChannelModeOfTheDisplayIsOneOfTheThreeModesOrMidSide)
 {
     struct { const char* name; juce::var value; int expected; } cases[] = {
         { "missing", juce::var(), 0 },
         { "mid/side", 0, 0 },
         { "left/right", 1, 1 },
         { "tonal/transient", 2, 2 },
-        { "above", 7, 2 },
+        { "above", 7, 0 },
+        { "just above", 3, 0 },
         { "below", -4, 0 },
         { "text", "1", 1 },
+        { "text with spaces", " 2 ", 2 },
+        { "not a number", "abc", 0 },
+        { "number then text", "1abc", 0 },
+        { "NaN text", "nan", 0 },
+        { "bool", true, 1 },
         { "fraction", 1.75, 1 },
         { "NaN", std::nan (""), 0 },
         { "infinite", HUGE_VAL, 0 },
-        { "huge", 1.0e300, 2 },
+        { "huge", 1.0e300, 0 },
     };
 
     for (const auto& c : cases)
