@@ -1,5 +1,6 @@
 #include "TalvenorAudioProcessor.h"
 
+#include "EditorFactory.h"
 #include "ParameterLayout.h"
 #include "PluginState.h"
 #include "StringTables.h"
@@ -13,12 +14,6 @@ namespace
     std::unique_ptr<AnalyticsManager> createAnalytics()
     {
         return nullptr;
-    }
-
-    // Until the editor lands, the framework's generic editor drives the parameters.
-    juce::AudioProcessorEditor* createTalvenorEditor (juce::AudioProcessor& processor)
-    {
-        return new juce::GenericAudioProcessorEditor (processor);
     }
 }
 

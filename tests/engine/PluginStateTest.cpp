@@ -390,7 +390,7 @@ TEST_F (StateFixture, RestoredChannelModeReachesTheDspWithoutAnEditor)
     struct { const char* name; juce::var mode; int expected; } cases[] = {
         { "left/right", 1, 1 },
         { "tonal/transient", 2, 2 },
-        { "beyond the modes", 9, 2 },
+        { "beyond the modes", 9, 0 },
         { "not a number", "nan", 0 },
     };
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/TalvenorAudioProcessor.h"
+#include "support/HostLikePrepare.h"
+#include "support/MessagePump.h"
+#include "ui/editor/TalvenorAudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+// A real processor and the editor it makes, as a host opens it: on the desktop in a window
+// of its own unless asked otherwise.
+struct EditorRig
+{
+    EditorRig()
+    {
+        prepareLikeAHost (processor, 48000.0, 512);
+    }
+
+    ~EditorRig()
+    {
+        close();
+    }
+
+    TalvenorAudioProcessorEditor& open (bool onDesktop = true)
+    {
+        close();
+        editor.reset (processor.createEditor());
+
+        if (onDesktop)
+        {
+            editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+            editor->setVisible (true);
+        }
+
+        return get();
+    }
+
+    void close()
+    {
+        editor.reset();
+    }
+
+    TalvenorAudioProcessorEditor& get()
+    {
+        auto* window = dynamic_cast<TalvenorAudioProcessorEditor*> (editor.get());
+        EXPECT_NE (window, nullptr);
+        return *window;
+    }
+
+    TalvenorAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};

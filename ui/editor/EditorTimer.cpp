@@ -1,0 +1,17 @@
+#include "TalvenorAudioProcessorEditor.h"
+
+// The 200 ms poll and the key listener.
+
+void TalvenorAudioProcessorEditor::timerCallback()
+{
+}
+
+bool TalvenorAudioProcessorEditor::keyPressed (const juce::KeyPress&, juce::Component*)
+{
+    return false;
+}
+
+bool TalvenorAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
+{
+    return false;
+}

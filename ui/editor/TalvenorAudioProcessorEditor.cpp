@@ -1,0 +1,168 @@
+#include "TalvenorAudioProcessorEditor.h"
+
+#include "engine/TalvenorAudioProcessor.h"
+#include "services/AnalyticsManager.h"
+#include "ui/toolkit/Theme.h"
+
+namespace
+{
+    const juce::Identifier presetNameId { "presetName" };
+}
+
+// Construction and destruction, in the order the window's parts depend on each other.
+
+TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner),
+      audioProcessor (owner),
+      footerBar (owner, nullptr, nullptr)
+{
+    Theme::setTheme (readTheme());
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    if (&getLookAndFeel() != &lookAndFeel)
+        setLookAndFeel (&lookAndFeel);
+
+    refreshTheme();
+    addViews();
+
+    hintManager.setDefaultHint ("HOVER", "To see tooltips");
+
+    registerSinks();
+
+    addChildComponent (meteringDivider);
+    meteringDivider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+    meteringDivider.onDrag = [this] (int step) { onMeteringDividerDragged (step); };
+
+    const auto display = audioProcessor.copyDisplayState();
+
+    if (display.isValid() && display.getNumProperties() > 0)
+        applyDisplayState (display);
+
+    installFooterCallbacks();
+
+    addAndMakeVisible (footerBar);
+    footerBar.referenceButton.onClick = [this] { onReferenceClicked(); };
+    footerBar.stereoButton.onClick = [this] { onStereoClicked(); };
+    footerBar.lufsButton.onClick = [this] { onLufsClicked(); };
+
+    loadWindowSettings();
+
+    setResizable (true, true);
+    setResizeLimits (EditorLayout::minWidth, EditorLayout::minHeight, EditorLayout::maxWidth, EditorLayout::maxHeight);
+
+    setWantsKeyboardFocus (true);
+    addKeyListener (this);
+
+    footerBar.setHintManager (&hintManager);
+
+    startTimer (timerIntervalMs);
+}
+
+TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
+{
+    // Nothing may reach the children through a hint while they go.
+    hintManager.setOnHintChanged (nullptr);
+
+    setVisible (false);
+    stopTimer();
+    removeKeyListener (this);
+
+    // The new tree replaces the processor's; the preset name stays beside the display state.
+    auto state = captureDisplayState();
+    const auto presetName = audioProcessor.getDisplayProperty (presetNameId);
+
+    if (! presetName.isVoid())
+        state.setProperty (presetNameId, presetName, nullptr);
+
+    audioProcessor.replaceDisplayState (state);
+
+    unregisterSinks();
+
+    footerBar.onViewModeChanged = nullptr;
+    footerBar.onChannelModeChanged = nullptr;
+
+    saveWindowSettings();
+
+    // Another editor may have made its own look-and-feel the default since.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    setLookAndFeel (nullptr);
+    meteringDivider.onDrag = nullptr;
+}
+
+void TalvenorAudioProcessorEditor::addViews()
+{
+}
+
+void TalvenorAudioProcessorEditor::registerSinks()
+{
+}
+
+void TalvenorAudioProcessorEditor::unregisterSinks()
+{
+}
+
+void TalvenorAudioProcessorEditor::installFooterCallbacks()
+{
+    footerBar.onViewModeChanged = [this] (int mode) { setViewMode (mode); };
+    footerBar.onChannelModeChanged = [this] (int mode) { trackChannelModeChange (mode); };
+}
+
+void TalvenorAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (Theme::background);
+}
+
+void TalvenorAudioProcessorEditor::refreshTheme()
+{
+    lookAndFeel.applyTheme();
+    footerBar.updateColours();
+    repaint();
+}
+
+void TalvenorAudioProcessorEditor::setViewMode (int mode)
+{
+    if (mode == viewMode)
+        return;
+
+    viewMode = mode;
+
+    if (audioProcessor.analytics != nullptr)
+    {
+        juce::StringPairArray parameters;
+        parameters.set ("mode", mode != 0 ? "Oscilloscope" : "Spectrum");
+        audioProcessor.analytics->trackEvent ("view_mode_changed", parameters);
+    }
+
+    // The bars are in place from the end of construction on; before that nothing is laid out.
+    if (footerBar.getParentComponent() == this)
+        resized();
+}
+
+void TalvenorAudioProcessorEditor::trackChannelModeChange (int mode)
+{
+    if (audioProcessor.analytics == nullptr)
+        return;
+
+    juce::StringPairArray parameters;
+    parameters.set ("mode", mode == 1 ? "Left/Right" : mode == 2 ? "Tonal/Transient" : "Mid/Side");
+    audioProcessor.analytics->trackEvent ("channel_mode_changed", parameters);
+}
+
+void TalvenorAudioProcessorEditor::onReferenceClicked()
+{
+    const auto on = footerBar.referenceButton.getToggleState();
+    audioProcessor.referenceActive.exchange (on);
+}
+
+void TalvenorAudioProcessorEditor::onAuditionFrequency (bool active, float frequencyHz, float q)
+{
+    audioProcessor.setFrequencyAudition (active, frequencyHz, q);
+}
+
+void TalvenorAudioProcessorEditor::onAuditionBand (bool active, float frequencyHz, float q)
+{
+    audioProcessor.setBandAudition (active, frequencyHz, q);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "EditorLayout.h"
+#include "FooterBar.h"
+#include "ui/toolkit/HintManager.h"
+#include "ui/toolkit/PanelBackdrop.h"
+#include "ui/toolkit/PanelDivider.h"
+#include "ui/toolkit/TalvenorLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class TalvenorAudioProcessor;
+class IFftSettings;
+
+// The plug-in's window: the views with the metering column beside them, the bars, the
+// overlays, the display state kept in the processor and the window layout kept in the
+// settings file. [message thread]
+class TalvenorAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                     public juce::KeyListener,
+                                     private juce::Timer
+{
+public:
+    explicit TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner);
+    ~TalvenorAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    using juce::Component::keyPressed;
+    using juce::Component::keyStateChanged;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
+    bool keyStateChanged (bool isKeyDown, juce::Component* originator) override;
+
+    // The display state: the nine values the editor keeps in the processor's "Display" tree.
+    void applyDisplayState (const juce::ValueTree& state);
+    juce::ValueTree captureDisplayState() const;
+
+    // Handlers of the children.
+    void setViewMode (int mode);
+    void trackChannelModeChange (int mode);
+    void onReferenceClicked();
+    void onStereoClicked();
+    void onLufsClicked();
+    void onMeteringDividerDragged (int step);
+    void onSpectrumFullscreen (bool on);
+    void onAuditionFrequency (bool active, float frequencyHz, float q);
+    void onAuditionBand (bool active, float frequencyHz, float q);
+    void refreshTheme();
+
+    // What tests and the shortcut actions read.
+    int getViewMode() const noexcept               { return viewMode; }
+    bool isStereoPanelVisible() const noexcept     { return stereoPanelVisible; }
+    bool isLufsPanelVisible() const noexcept       { return lufsPanelVisible; }
+    int getMeteringPanelWidth() const noexcept     { return meteringPanelWidth; }
+    bool isFullscreen() const noexcept             { return fullscreen; }
+    void setFullscreen (bool on);
+    FooterBar& getFooterBar() noexcept             { return footerBar; }
+    HintManager& getHintManager() noexcept         { return hintManager; }
+    PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
+    juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
+    juce::Rectangle<int> getHintBarBounds() const noexcept   { return hintBarBounds; }
+
+    // The four sliding values of the hint bar's analyser pills.
+    static constexpr int fftOrders[] { 11, 12, 13 };
+    static constexpr int overlapFactors[] { 2, 4, 8 };
+    static constexpr float curveDecays[] { 0.0f, 0.85f, 0.95f, 0.99f };
+    static constexpr float slopes[] { 0.0f, 3.0f, 4.5f };
+
+    static constexpr int timerIntervalMs = 200;
+
+private:
+    // Construction and destruction (TalvenorAudioProcessorEditor.cpp)
+    void addViews();
+    void registerSinks();
+    void unregisterSinks();
+    void installFooterCallbacks();
+
+    // Settings file (EditorSettings.cpp)
+    static int readTheme();
+    void loadWindowSettings();
+    void saveWindowSettings();
+
+    // Layout (EditorLayoutApply.cpp)
+    void applyLayout (const EditorLayout&);
+
+    // Timer and keys (EditorTimer.cpp)
+    void timerCallback() override;
+
+    TalvenorAudioProcessor& audioProcessor;
+    TalvenorLookAndFeel lookAndFeel;
+    int viewMode = 0;
+    bool stereoPanelVisible = false;
+    bool lufsPanelVisible = false;
+    int meteringPanelWidth = 180;
+    FooterBar footerBar;
+    HintManager hintManager;
+    std::unique_ptr<PanelBackdrop> panelBackdrop;
+    PanelDivider meteringDivider;
+    bool performanceVisible = false;
+    bool fullscreen = false;
+
+    juce::Rectangle<int> headerBarBounds, hintBarBounds;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvenorAudioProcessorEditor)
+};
