@@ -99,8 +99,12 @@ namespace InputLimits
 
                     ++i;
 
-                    if (previous != '/' && ++depth > maxDepth)
+                    // A self-closing element is still one level of the parser's recursion.
+                    if (depth + 1 > maxDepth)
                         return false;
+
+                    if (previous != '/')
+                        ++depth;
                 }
             }
 
@@ -169,7 +173,7 @@ namespace InputLimits
 
         // The file may have grown since its size was asked: read one byte past the limit.
         juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block, (juce::ssize_t) limits.maxBytes + 1);
+        stream.readIntoMemoryBlock (block, (ssize_t) limits.maxBytes + 1);
 
         if (! isAcceptable (static_cast<const char*> (block.getData()), block.getSize(), syntax, limits))
             return std::nullopt;
