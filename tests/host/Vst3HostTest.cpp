@@ -228,6 +228,39 @@ TEST (Vst3Host, StateSavedByOneInstanceRestoresIntoAnother)
     plugin->releaseResources();
 }
 
+TEST (Vst3Host, OpensTheEditorResizableWithinItsLimits)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    EXPECT_EQ (editor->getWidth(), 1100);
+    EXPECT_EQ (editor->getHeight(), 600);
+
+    // The host asks, the plug-in's limits answer.
+    struct { int width, height, expectedWidth, expectedHeight; } sizes[] = {
+        { 1500, 800, 1500, 800 },
+        { 5000, 100, 2200, 600 },
+        { 900, 2000, 1100, 1200 },
+        { 1100, 600, 1100, 600 },
+    };
+
+    for (const auto& s : sizes)
+    {
+        editor->setSize (s.width, s.height);
+        EXPECT_EQ (editor->getWidth(), s.expectedWidth) << s.width << " x " << s.height;
+        EXPECT_EQ (editor->getHeight(), s.expectedHeight) << s.width << " x " << s.height;
+    }
+
+    editor.reset();
+    plugin->releaseResources();
+}
+
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
