@@ -55,25 +55,27 @@ void TalvenorAudioProcessorEditor::onMeteringDividerDragged (int step)
 
 void TalvenorAudioProcessorEditor::onStereoClicked()
 {
-    stereoPanelVisible = footerBar.stereoButton.getToggleState();
-
-    if (stereoPanelVisible && lufsPanelVisible)
-    {
-        lufsPanelVisible = false;
-        footerBar.lufsButton.setToggleState (false, juce::dontSendNotification);
-    }
-
-    resized();
+    meteringToggleClicked (true);
 }
 
 void TalvenorAudioProcessorEditor::onLufsClicked()
 {
-    lufsPanelVisible = footerBar.lufsButton.getToggleState();
+    meteringToggleClicked (false);
+}
 
-    if (lufsPanelVisible && stereoPanelVisible)
+void TalvenorAudioProcessorEditor::meteringToggleClicked (bool stereo)
+{
+    // Showing one panel of the column hides the other.
+    auto& shown = stereo ? stereoPanelVisible : lufsPanelVisible;
+    auto& other = stereo ? lufsPanelVisible : stereoPanelVisible;
+    auto& otherButton = stereo ? footerBar.lufsButton : footerBar.stereoButton;
+
+    shown = (stereo ? footerBar.stereoButton : footerBar.lufsButton).getToggleState();
+
+    if (shown && other)
     {
-        stereoPanelVisible = false;
-        footerBar.stereoButton.setToggleState (false, juce::dontSendNotification);
+        other = false;
+        otherButton.setToggleState (false, juce::dontSendNotification);
     }
 
     resized();

@@ -84,6 +84,7 @@ private:
 
     // Layout (EditorLayoutApply.cpp)
     void applyLayout (const EditorLayout&);
+    void meteringToggleClicked (bool stereo);
 
     // Timer and keys (EditorTimer.cpp)
     void timerCallback() override;

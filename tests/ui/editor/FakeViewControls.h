@@ -18,11 +18,12 @@ struct CallLog
 
 inline juce::String boolText (bool value) { return value ? "1" : "0"; }
 
-struct FakeSpectrumControls : ISpectrumControls
+// The commands both views share, logged, on top of either view's own interface.
+template <typename Interface>
+struct FakeVisualizer : Interface
 {
     CallLog log;
-    bool frozen = false, peakHold = false, targetVisible = false;
-    std::function<void (bool)> pendingLoad;
+    bool frozen = false;
 
     void setPrimaryVisible (bool v) override      { log.add ("primary", boolText (v)); }
     void setSecondaryVisible (bool v) override    { log.add ("secondary", boolText (v)); }
@@ -32,6 +33,12 @@ struct FakeSpectrumControls : ISpectrumControls
     void setChannelMode (int mode) override       { log.add ("mode", juce::String (mode)); }
     void setSidechainAvailable (bool v) override  { log.add ("sidechain", boolText (v)); }
     void setReferenceMode (bool v) override       { log.add ("reference", boolText (v)); }
+};
+
+struct FakeSpectrumControls : FakeVisualizer<ISpectrumControls>
+{
+    bool peakHold = false, targetVisible = false;
+    std::function<void (bool)> pendingLoad;
 
     void setPeakHold (bool v) override            { peakHold = v; log.add ("hold", boolText (v)); }
     bool isPeakHold() const override              { return peakHold; }
@@ -44,20 +51,10 @@ struct FakeSpectrumControls : ISpectrumControls
     bool isTargetVisible() const override         { return targetVisible; }
 };
 
-struct FakeOscilloscopeControls : IOscilloscopeControls
+struct FakeOscilloscopeControls : FakeVisualizer<IOscilloscopeControls>
 {
-    CallLog log;
-    bool frozen = false, spectral = false, split = false;
+    bool spectral = false, split = false;
     float scale = 0.75f;
-
-    void setPrimaryVisible (bool v) override      { log.add ("primary", boolText (v)); }
-    void setSecondaryVisible (bool v) override    { log.add ("secondary", boolText (v)); }
-    void setGhostVisible (bool v) override        { log.add ("ghost", boolText (v)); }
-    void setFrozen (bool v) override              { frozen = v; log.add ("frozen", boolText (v)); }
-    bool isFrozen() const override                { return frozen; }
-    void setChannelMode (int mode) override       { log.add ("mode", juce::String (mode)); }
-    void setSidechainAvailable (bool v) override  { log.add ("sidechain", boolText (v)); }
-    void setReferenceMode (bool v) override       { log.add ("reference", boolText (v)); }
 
     void setVerticalScale (float s) override      { scale = s; log.add ("scale", juce::String (s)); }
     float getVerticalScale() const override       { return scale; }
