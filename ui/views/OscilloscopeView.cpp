@@ -46,15 +46,13 @@ void OscilloscopeView::setTransportState (double ppqPositionAtBlockEnd, bool pla
 void OscilloscopeView::setPrimaryVisible (bool visible)
 {
     primaryVisible = visible;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setSecondaryVisible (bool visible)
 {
     secondaryVisible = visible;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setGhostVisible (bool visible)
@@ -67,15 +65,13 @@ void OscilloscopeView::setChannelMode (int mode)
 {
     channelMode = (mode == 1 || mode == 2) ? mode : 0;
     transform.reset();
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setReferenceMode (bool referenceOn)
 {
     referenceMode = referenceOn;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setVerticalScale (float scale)
@@ -113,8 +109,7 @@ void OscilloscopeView::setBpm (double newBpm)
 void OscilloscopeView::setSpectralColouring (bool on)
 {
     spectralColouring = on;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setSplitView (bool split)
@@ -128,29 +123,25 @@ void OscilloscopeView::setSplitView (bool split)
 void OscilloscopeView::setPrimaryTraceColour (juce::Colour colour)
 {
     primaryColour = colour;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setSecondaryTraceColour (juce::Colour colour)
 {
     secondaryColour = colour;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setReferencePrimaryTraceColour (juce::Colour colour)
 {
     referencePrimaryColour = colour;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::setReferenceSecondaryTraceColour (juce::Colour colour)
 {
     referenceSecondaryColour = colour;
-    requestFullRender();
-    repaint();
+    redrawAll();
 }
 
 void OscilloscopeView::applyThemeColours()

@@ -99,6 +99,7 @@ private:
     void updateWindowLength();
     void clearTraces();
     void requestFullRender()                           { needsFullRender = true; }
+    void redrawAll()                                   { requestFullRender(); repaint(); }
 
     // OscilloscopeViewAnalysis.cpp
     void resizeDisplay (int count);
