@@ -12,18 +12,16 @@ void OscilloscopeView::processNewData (int numNewSamples)
 
     const auto historyLength = fifo.getHistorySize();
 
-    if (currentSampleRate <= 0.0 || historyLength <= 0)
+    if (currentSampleRate <= 0.0 || historyLength <= 0 || ! ((double) windowMs * currentSampleRate / 1000.0 > 0.0))
         return;
 
-    const auto count = OscilloscopeTiming::displaySampleCount (windowMs, currentSampleRate, historyLength);
-
-    if (count <= 0)
-        return;
-
+    // The split's level followers decay towards zero in silence.
     const juce::ScopedNoDenormals noDenormals;
 
     if (samplesSinceClear < historyLength)
         samplesSinceClear += numNewSamples;
+
+    const auto count = OscilloscopeTiming::displaySampleCount (windowMs, currentSampleRate, historyLength);
 
     if (count != displayCount)
         resizeDisplay (count);
