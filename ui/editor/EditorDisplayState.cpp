@@ -3,6 +3,8 @@
 #include "engine/DisplayValues.h"
 #include "engine/StringTables.h"
 
+#include <limits>
+
 // The display state in the processor's "Display" tree. Its values come from host projects
 // and presets: a value that is not a finite number is ignored.
 
@@ -40,17 +42,20 @@ void TalvenorAudioProcessorEditor::applyDisplayState (const juce::ValueTree& sta
     if (const auto value = intProperty (state, StateIds::vScale); value && juce::isPositiveAndBelow (*value, FooterBar::numVerticalScales))
     {
         footerBar.verticalScalePill.setSelectedIndex (*value);
+        oscilloscope.setVerticalScale (FooterBar::verticalScales[*value]);
     }
 
     if (const auto value = intProperty (state, StateIds::timeDivision))
     {
         const auto division = juce::jlimit (0, FooterBar::numTimeDivisions - 1, *value);
         footerBar.timeDivisionPill.setSelectedIndex (division);
+        oscilloscope.setTimeDivision (division);
     }
 
     if (const auto value = DisplayValues::finiteNumber (state.getProperty (StateIds::spectralColoring)))
     {
         footerBar.spectralButton.setToggleState (*value != 0.0, juce::dontSendNotification);
+        oscilloscope.setSpectralColouring (*value != 0.0);
     }
 }
 
@@ -61,6 +66,6 @@ juce::ValueTree TalvenorAudioProcessorEditor::captureDisplayState() const
     state.setProperty (StateIds::viewMode, viewMode, nullptr);
     state.setProperty (StateIds::vScale, footerBar.verticalScalePill.getSelectedIndex(), nullptr);
     state.setProperty (StateIds::timeDivision, footerBar.timeDivisionPill.getSelectedIndex(), nullptr);
-    state.setProperty (StateIds::spectralColoring, footerBar.spectralButton.getToggleState(), nullptr);
+    state.setProperty (StateIds::spectralColoring, oscilloscope.isSpectralColouring(), nullptr);
     return state;
 }

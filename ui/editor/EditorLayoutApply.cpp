@@ -20,10 +20,14 @@ void TalvenorAudioProcessorEditor::applyLayout (const EditorLayout& layout)
     {
         footerBar.setVisible (false);
         meteringDivider.setVisible (false);
+        oscilloscope.setBounds (layout.view);
     }
     else
     {
         footerBar.setBounds (layout.footerBar);
+
+        if (viewMode != 0)
+            oscilloscope.setBounds (layout.view);
 
         if (layout.dividerShown)
             meteringDivider.setBounds (layout.divider);

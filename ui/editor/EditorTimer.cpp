@@ -1,9 +1,12 @@
 #include "TalvenorAudioProcessorEditor.h"
 
+#include "engine/TalvenorAudioProcessor.h"
+
 // The 200 ms poll and the key listener.
 
 void TalvenorAudioProcessorEditor::timerCallback()
 {
+    oscilloscope.setBpm (audioProcessor.hostBpm.load());
 }
 
 bool TalvenorAudioProcessorEditor::keyPressed (const juce::KeyPress&, juce::Component*)

@@ -14,7 +14,7 @@ namespace
 TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       audioProcessor (owner),
-      footerBar (owner, nullptr, nullptr)
+      footerBar (owner, nullptr, &oscilloscope)
 {
     Theme::setTheme (readTheme());
 
@@ -55,6 +55,7 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     addKeyListener (this);
 
     footerBar.setHintManager (&hintManager);
+    oscilloscope.setHintManager (&hintManager);
 
     startTimer (timerIntervalMs);
 }
@@ -90,18 +91,25 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
 
     setLookAndFeel (nullptr);
     meteringDivider.onDrag = nullptr;
+
+    // The views' hover hints point into the hint manager, which goes before them.
+    oscilloscope.setHintManager (nullptr);
 }
 
 void TalvenorAudioProcessorEditor::addViews()
 {
+    addChildComponent (oscilloscope);
 }
 
 void TalvenorAudioProcessorEditor::registerSinks()
 {
+    audioProcessor.addAudioDataSink (&oscilloscope);
+    oscilloscope.setSampleRate (audioProcessor.getSampleRate());
 }
 
 void TalvenorAudioProcessorEditor::unregisterSinks()
 {
+    audioProcessor.removeAudioDataSink (&oscilloscope);
 }
 
 void TalvenorAudioProcessorEditor::installFooterCallbacks()
@@ -119,6 +127,7 @@ void TalvenorAudioProcessorEditor::refreshTheme()
 {
     lookAndFeel.applyTheme();
     footerBar.updateColours();
+    oscilloscope.applyThemeColours();
     repaint();
 }
 
@@ -135,6 +144,8 @@ void TalvenorAudioProcessorEditor::setViewMode (int mode)
         parameters.set ("mode", mode != 0 ? "Oscilloscope" : "Spectrum");
         audioProcessor.analytics->trackEvent ("view_mode_changed", parameters);
     }
+
+    oscilloscope.setVisible (mode != 0);
 
     // The bars are in place from the end of construction on; before that nothing is laid out.
     if (footerBar.getParentComponent() == this)

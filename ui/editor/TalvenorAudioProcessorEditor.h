@@ -6,13 +6,13 @@
 #include "ui/toolkit/PanelBackdrop.h"
 #include "ui/toolkit/PanelDivider.h"
 #include "ui/toolkit/TalvenorLookAndFeel.h"
+#include "ui/views/OscilloscopeView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
 class TalvenorAudioProcessor;
-class IFftSettings;
 
 // The plug-in's window: the views with the metering column beside them, the bars, the
 // overlays, the display state kept in the processor and the window layout kept in the
@@ -57,6 +57,7 @@ public:
     bool isFullscreen() const noexcept             { return fullscreen; }
     void setFullscreen (bool on);
     FooterBar& getFooterBar() noexcept             { return footerBar; }
+    OscilloscopeView& getOscilloscope() noexcept   { return oscilloscope; }
     HintManager& getHintManager() noexcept         { return hintManager; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
@@ -91,6 +92,7 @@ private:
 
     TalvenorAudioProcessor& audioProcessor;
     TalvenorLookAndFeel lookAndFeel;
+    OscilloscopeView oscilloscope;
     int viewMode = 0;
     bool stereoPanelVisible = false;
     bool lufsPanelVisible = false;

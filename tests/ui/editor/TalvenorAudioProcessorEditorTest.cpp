@@ -172,6 +172,14 @@ TEST (TalvenorAudioProcessorEditor, DisplayValuesSurviveCloseAndReopen)
     EXPECT_EQ (footer.timeDivisionPill.getSelectedIndex(), 5);
     EXPECT_TRUE (footer.spectralButton.getToggleState());
     EXPECT_FALSE (editor.isFullscreen());
+
+    auto& scope = editor.getOscilloscope();
+    EXPECT_TRUE (scope.isVisible());
+    EXPECT_EQ (scope.getBounds(), juce::Rectangle<int> (12, 40, 1076, 484));
+    EXPECT_FLOAT_EQ (scope.getVerticalScale(), 2.0f);
+    EXPECT_EQ (scope.getTimeDivision(), 5);
+    EXPECT_TRUE (scope.isSpectralColouring());
+    EXPECT_EQ (scope.getChannelMode(), 1);
 }
 
 TEST (TalvenorAudioProcessorEditor, HostileDisplayValuesLeaveEverythingConsistent)
@@ -224,6 +232,10 @@ TEST (TalvenorAudioProcessorEditor, HostileDisplayValuesLeaveEverythingConsisten
         EXPECT_EQ (footer.getViewMode(), c.viewMode) << c.name;
         EXPECT_EQ (footer.verticalScalePill.getSelectedIndex(), c.scaleIndex) << c.name;
         EXPECT_EQ (footer.timeDivisionPill.getSelectedIndex(), c.division) << c.name;
+        EXPECT_EQ (editor.getOscilloscope().getTimeDivision(), c.division) << c.name;
+        EXPECT_EQ (editor.getOscilloscope().getChannelMode(), c.channelMode) << c.name;
+        EXPECT_FLOAT_EQ (editor.getOscilloscope().getVerticalScale(), FooterBar::verticalScales[c.scaleIndex]) << c.name;
+        EXPECT_TRUE (std::isfinite (editor.getOscilloscope().getVerticalScale())) << c.name;
 
         rig.close();
         const auto saved = rig.processor.copyDisplayState();
