@@ -8,7 +8,9 @@
 // The whole window in each theme while pink noise plays, saved as PNG for a person to look at.
 TEST (EditorLook, WholeWindowInEachThemeWithPinkNoise)
 {
-    struct { int theme; const char* name; bool lufs; } cases[] = {
+    // The light window shows the oscilloscope and the loudness panel, the others the
+    // spectrum analyser and the stereo panel.
+    struct { int theme; const char* name; bool scope; } cases[] = {
         { Theme::dark, "editor-dark", false },
         { Theme::light, "editor-light", true },
         { Theme::balanced, "editor-balanced", false },
@@ -23,8 +25,11 @@ TEST (EditorLook, WholeWindowInEachThemeWithPinkNoise)
         editor.refreshTheme();
 
         auto& footer = editor.getFooterBar();
-        (c.lufs ? footer.lufsButton : footer.stereoButton).setToggleState (true, juce::dontSendNotification);
-        c.lufs ? editor.onLufsClicked() : editor.onStereoClicked();
+        (c.scope ? footer.lufsButton : footer.stereoButton).setToggleState (true, juce::dontSendNotification);
+        c.scope ? editor.onLufsClicked() : editor.onStereoClicked();
+
+        if (c.scope)
+            footer.viewModePill.menuResult (2);
 
         EditorPlayback playback (rig.processor);
         playback.run (editor, 3.0);
