@@ -99,7 +99,12 @@ void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float
     if (numBins < 3 || binX.empty())
         return;
 
+    // Never more values than the curve holds: a target curve may be shorter than the bins.
     const auto count = (int) juce::jmin (curveDb.size(), binX.size(), (size_t) numBins);
+
+    if (count < 3)
+        return;
+
     const auto levelSpan = range.maxDb - range.minDb;
 
     curvePoints.clear();
