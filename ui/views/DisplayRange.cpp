@@ -13,6 +13,13 @@ float DisplayRange::frequencyToX (float frequency, float width) const noexcept
 
 float DisplayRange::xToFrequency (float x, float width) const noexcept
 {
+    // The edges exactly, whatever the rounding of the power below.
+    if (x <= 0.0f)
+        return minFrequency;
+
+    if (x >= width)
+        return maxFrequency;
+
     const auto f = minFrequency * std::exp2 (x / width * octaveSpan);
     return std::clamp (f, std::min (minFrequency, maxFrequency), std::max (minFrequency, maxFrequency));
 }
