@@ -63,16 +63,7 @@ void SpectrumAnalyzer::setSampleRate (double sampleRate)
 
 void SpectrumAnalyzer::pushGhostAudio (const juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-    const auto numChannels = buffer.getNumChannels();
-
-    if (numSamples <= 0 || numChannels <= 0)
-        return;
-
-    const auto* left = buffer.getReadPointer (0);
-    const auto* right = numChannels > 1 ? buffer.getReadPointer (1) : left;
-
-    ghost.fifo.push (left, right, numSamples);
+    pushBlock (ghost.fifo, buffer);
 }
 
 //==============================================================================

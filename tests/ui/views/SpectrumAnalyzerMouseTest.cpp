@@ -2,6 +2,7 @@
 // partial repaints and the full-screen button, through the component's own handlers.
 #include "SpectrumAnalyzerRig.h"
 #include "support/MouseEvents.h"
+#include "support/RepaintLog.h"
 #include "ui/toolkit/HintManager.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,6 @@ namespace
         }
 
         std::vector<Call> band, frequency;
-    };
-
-    // Records every area the component asks to repaint.
-    struct RepaintLog : juce::CachedComponentImage
-    {
-        std::vector<juce::Rectangle<int>>* areas;
-        explicit RepaintLog (std::vector<juce::Rectangle<int>>* a) : areas (a) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { areas->push_back ({ 0, 0, 100000, 100000 }); return false; }
-        bool invalidate (const juce::Rectangle<int>& r) override { areas->push_back (r); return false; }
-        void releaseResources() override {}
     };
 
     void expectCalls (const std::vector<Call>& actual, const std::vector<Call>& expected)
@@ -232,7 +222,7 @@ TEST (SpectrumAnalyzerMouse, HoverRepaintsOnlyThePlotOrTheStrip)
     auto& a = rig.analyzer;
     std::vector<juce::Rectangle<int>> areas;
     a.setVisible (true);
-    a.setCachedComponentImage (new RepaintLog (&areas));
+    a.setCachedComponentImage (new RepaintLog (areas));
     areas.clear(); // installing the log repaints everything once
 
     a.mouseMove (mouseEventAt (a, a.getPlotArea().getCentre()));

@@ -1,6 +1,7 @@
 // The control and settings interfaces as the footer, the shortcuts, the preference panel and
 // the settings file reach them: every clamp, default and fallback, through the interfaces.
 #include "SpectrumAnalyzerRig.h"
+#include "support/RepaintLog.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/views/NoSmoothingStrategy.h"
 #include "ui/views/OctaveSmoothingStrategy.h"
@@ -18,17 +19,6 @@ namespace
 {
     constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
     constexpr float infinity = std::numeric_limits<float>::infinity();
-
-    // Counts repaint requests without a window.
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        int* count;
-        explicit RepaintCounter (int* c) : count (c) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++*count; return false; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++*count; return false; }
-        void releaseResources() override {}
-    };
 
     struct Case
     {
@@ -291,13 +281,13 @@ TEST (SpectrumAnalyzerSettings, RepaintsExactlyWhereTheInterfacesSay)
     {
         SCOPED_TRACE (c.name);
         SpectrumAnalyzerRig rig;
-        int repaints = 0;
+        std::vector<juce::Rectangle<int>> repaints;
         rig.analyzer.setVisible (true);
-        rig.analyzer.setCachedComponentImage (new RepaintCounter (&repaints));
-        repaints = 0;
+        rig.analyzer.setCachedComponentImage (new RepaintLog (repaints));
+        repaints.clear();
 
         c.act (rig.analyzer);
-        EXPECT_EQ (repaints > 0, c.repaints);
+        EXPECT_EQ (! repaints.empty(), c.repaints);
         rig.analyzer.setCachedComponentImage (nullptr);
     }
 }
