@@ -276,3 +276,38 @@ TEST (SpectrumAnalyzerLayout, StableTicksAllocateNothing)
     EXPECT_FALSE (a.getGhost().primaryPath.isEmpty());
     EXPECT_FALSE (a.getPeakHold().mainPrimary.empty());
 }
+
+TEST (SpectrumAnalyzerLayout, GlowRisesFastAndFallsSlowly)
+{
+    SpectrumAnalyzerRig rig;
+    auto& a = rig.analyzer;
+    a.setCurveDecay (0.0f);
+
+    // The glow level after each main frame (it changes only then).
+    std::vector<float> levels;
+    const auto record = [&] (double hz, float db, int ticks)
+    {
+        for (int t = 0; t < ticks; ++t)
+        {
+            const auto before = a.getSubBassLevel();
+            rig.feed (hz, db, -1.0, 0.0f, 1);
+
+            if (a.getSubBassLevel() != before)
+                levels.push_back (a.getSubBassLevel());
+        }
+    };
+
+    record (15.0, 0.0f, 20);
+    ASSERT_GE (levels.size(), 3u);
+    EXPECT_NEAR (levels[0], 0.6f, 1.0e-4f);
+    EXPECT_NEAR (levels[1], 0.84f, 1.0e-4f);
+    EXPECT_NEAR (levels[2], 0.936f, 1.0e-4f);
+
+    // Silence: once the window holds no more of the tone, 5 % of the level goes per frame.
+    levels.clear();
+    record (0.0, 0.0f, 30);
+    ASSERT_GE (levels.size(), 8u);
+
+    for (auto i = levels.size() - 3; i < levels.size(); ++i)
+        EXPECT_NEAR (levels[i] / levels[i - 1], 0.95f, 1.0e-4f);
+}

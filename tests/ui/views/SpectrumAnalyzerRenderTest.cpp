@@ -217,3 +217,19 @@ TEST (SpectrumAnalyzerRender, TooSmallForAPlotStillPaintsTheBackground)
         EXPECT_TRUE (coloursNear (image.getPixelAt (0, 0), Theme::background));
     }
 }
+
+TEST (SpectrumAnalyzerRender, ThemeChangeRefreshesBackgroundAndGridButNotTraceColours)
+{
+    ScopedTheme scopedTheme (Theme::dark);
+    SpectrumAnalyzerRig rig;
+    auto& a = rig.analyzer;
+    const auto darkAccent = Theme::accent;
+
+    Theme::setTheme (Theme::light);
+    EXPECT_TRUE (coloursNear (snapshotOf (a).getPixelAt (5, 300), Theme::darkPalette().background)); // not yet
+
+    a.applyThemeColours();
+    const auto image = snapshotOf (a);
+    EXPECT_TRUE (coloursNear (image.getPixelAt (5, 300), Theme::background));
+    EXPECT_EQ (a.getPrimaryColour(), darkAccent);
+}
