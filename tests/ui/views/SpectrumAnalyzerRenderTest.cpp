@@ -1,6 +1,7 @@
 // The spectrum analyser painted at 1100 x 600, as a window would show it.
 #include "SpectrumAnalyzerRig.h"
 #include "support/ComponentSnapshot.h"
+#include "support/MouseEvents.h"
 #include "support/ScopedTheme.h"
 #include "ui/toolkit/Theme.h"
 
@@ -11,8 +12,15 @@ namespace
     // The highest row of the plot column whose pixel is near the colour, or -1.
     int topmostNear (const juce::Image& image, int x, juce::Colour colour, int tolerance, juce::Rectangle<float> plot)
     {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        const auto near = [&] (juce::Colour c)
+        {
+            return std::abs (c.getRed() - colour.getRed()) <= tolerance && std::abs (c.getGreen() - colour.getGreen()) <= tolerance
+                && std::abs (c.getBlue() - colour.getBlue()) <= tolerance && std::abs (c.getAlpha() - colour.getAlpha()) <= tolerance;
+        };
+
         for (int y = (int) plot.getY(); y < (int) plot.getBottom(); ++y)
-            if (coloursNear (image.getPixelAt (x, y), colour, tolerance))
+            if (near (pixels.getPixelColour (x, y)))
                 return y;
 
         return -1;
@@ -65,6 +73,27 @@ TEST (SpectrumAnalyzerRender, EveryThemeShowsCurvesHoldsGhostAndGrid)
         const auto plot = a.getPlotArea();
         EXPECT_NEAR (columnOfHighestPeak (image, Theme::accent, plot), rig.xOf (1000.0f), 3.0f);
         EXPECT_TRUE (coloursNear (image.getPixelAt (5, 300), Theme::background));
+
+        // A band pressed on the strip: its column is tinted towards the accent blue at the
+        // bottom of the plot, with edge lines; a hovered band shows only while none is selected.
+        a.mouseDown (mouseEventAt (a, { rig.xOf (300.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
+        const auto selected = snapshotOf (a);
+        saveSnapshot (selected, juce::String ("spectrum-band-") + name);
+
+        const auto inside = selected.getPixelAt ((int) rig.xOf (150.0f), (int) plot.getBottom() - 3);
+        const auto outside = image.getPixelAt ((int) rig.xOf (150.0f), (int) plot.getBottom() - 3);
+        const auto shift = std::abs ((int) inside.getRed() - (int) outside.getRed())
+                         + std::abs ((int) inside.getGreen() - (int) outside.getGreen())
+                         + std::abs ((int) inside.getBlue() - (int) outside.getBlue());
+        EXPECT_GT (shift, 8) << inside.toDisplayString (true) << " over " << outside.toDisplayString (true);
+        EXPECT_TRUE (coloursNear (selected.getPixelAt ((int) rig.xOf (80.0f), 300),
+                                  Theme::accentBlue.withAlpha ((juce::uint8) 0x99).withAlpha (1.0f), 120));
+        a.mouseUp (mouseEventAt (a, { rig.xOf (300.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
+
+        a.mouseMove (mouseEventAt (a, { rig.xOf (3000.0f), 10.0f }));
+        const auto hovered = snapshotOf (a);
+        saveSnapshot (hovered, juce::String ("spectrum-hover-") + name);
+        EXPECT_NE (hovered.getPixelAt ((int) rig.xOf (3000.0f), 5), image.getPixelAt ((int) rig.xOf (3000.0f), 5));
     }
 }
 
