@@ -74,8 +74,8 @@ TEST (SpectrumAnalyzerRender, EveryThemeShowsCurvesHoldsGhostAndGrid)
         EXPECT_NEAR (columnOfHighestPeak (image, Theme::accent, plot), rig.xOf (1000.0f), 3.0f);
         EXPECT_TRUE (coloursNear (image.getPixelAt (5, 300), Theme::background));
 
-        // A band pressed on the strip: its column is tinted towards the accent blue at the
-        // bottom of the plot, with edge lines; a hovered band shows only while none is selected.
+        // A band pressed on the strip tints its column towards the accent blue at the bottom
+        // of the plot, with edge lines; once released, a hovered band lights its strip cell.
         a.mouseDown (mouseEventAt (a, { rig.xOf (300.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
         const auto selected = snapshotOf (a);
         saveSnapshot (selected, juce::String ("spectrum-band-") + name);
