@@ -1,11 +1,11 @@
 // Cost of the spectrum view on the message thread: one 16 ms tick with main and ghost input
-// at order 13, and one paint with peak hold and ghost on, each in ms and as a share of the
-// 16 ms frame the view's timer allows.
+// at order 13, and one paint with peak hold and ghost on (JUCE's software renderer), each in
+// ms of the thread's CPU time and as a share of the 16 ms frame the view's timer allows.
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 namespace
 {
@@ -43,6 +43,14 @@ namespace
         }
     }
 
+    // CPU time of the calling thread: a loaded machine stretches wall time, not this.
+    double threadSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+    }
+
     void reportFrameShare (benchmark::State& state, double seconds, double count)
     {
         const auto ms = seconds / count * 1000.0;
@@ -69,9 +77,9 @@ static void BM_SpectrumAnalyzerTick (benchmark::State& state)
         analyzer.pushAudio (main);
         analyzer.pushGhostAudio (ghost);
 
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadSeconds();
         analyzer.timerCallback();
-        const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const auto elapsed = threadSeconds() - start;
         state.SetIterationTime (elapsed);
         seconds += elapsed;
     }
@@ -94,12 +102,12 @@ static void BM_SpectrumAnalyzerPaint (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadSeconds();
         {
             juce::Graphics g (image);
             analyzer.paintEntireComponent (g, true);
         }
-        const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const auto elapsed = threadSeconds() - start;
         state.SetIterationTime (elapsed);
         seconds += elapsed;
     }
