@@ -57,6 +57,18 @@ void TalvenorAudioProcessorEditor::applyDisplayState (const juce::ValueTree& sta
         footerBar.spectralButton.setToggleState (*value != 0.0, juce::dontSendNotification);
         oscilloscope.setSpectralColouring (*value != 0.0);
     }
+
+    if (const auto value = intProperty (state, StateIds::fftOrder))
+        spectrumAnalyzer.setFftOrder (juce::jlimit (fftOrders[0], fftOrders[2], *value));
+
+    if (const auto value = intProperty (state, StateIds::overlapFactor))
+        spectrumAnalyzer.setOverlapFactor (*value);
+
+    if (const auto value = DisplayValues::finiteNumber (state.getProperty (StateIds::curveDecay)))
+        spectrumAnalyzer.setCurveDecay ((float) *value);
+
+    if (const auto value = DisplayValues::finiteNumber (state.getProperty (StateIds::slope)))
+        spectrumAnalyzer.setSlope ((float) *value);
 }
 
 juce::ValueTree TalvenorAudioProcessorEditor::captureDisplayState() const
@@ -67,5 +79,9 @@ juce::ValueTree TalvenorAudioProcessorEditor::captureDisplayState() const
     state.setProperty (StateIds::vScale, footerBar.verticalScalePill.getSelectedIndex(), nullptr);
     state.setProperty (StateIds::timeDivision, footerBar.timeDivisionPill.getSelectedIndex(), nullptr);
     state.setProperty (StateIds::spectralColoring, oscilloscope.isSpectralColouring(), nullptr);
+    state.setProperty (StateIds::fftOrder, spectrumAnalyzer.getFftOrder(), nullptr);
+    state.setProperty (StateIds::overlapFactor, spectrumAnalyzer.getOverlapFactor(), nullptr);
+    state.setProperty (StateIds::curveDecay, (double) spectrumAnalyzer.getCurveDecay(), nullptr);
+    state.setProperty (StateIds::slope, (double) spectrumAnalyzer.getSlope(), nullptr);
     return state;
 }

@@ -20,14 +20,14 @@ void TalvenorAudioProcessorEditor::applyLayout (const EditorLayout& layout)
     {
         footerBar.setVisible (false);
         meteringDivider.setVisible (false);
+        spectrumAnalyzer.setBounds (layout.view);
         oscilloscope.setBounds (layout.view);
     }
     else
     {
         footerBar.setBounds (layout.footerBar);
 
-        if (viewMode != 0)
-            oscilloscope.setBounds (layout.view);
+        (viewMode == 0 ? static_cast<juce::Component&> (spectrumAnalyzer) : oscilloscope).setBounds (layout.view);
 
         if (layout.dividerShown)
             meteringDivider.setBounds (layout.divider);
@@ -43,11 +43,13 @@ void TalvenorAudioProcessorEditor::setFullscreen (bool on)
 {
     fullscreen = on;
     resized();
+    spectrumAnalyzer.setFullscreenButtonState (on);
 }
 
 void TalvenorAudioProcessorEditor::onSpectrumFullscreen (bool on)
 {
-    setFullscreen (on);
+    fullscreen = on;
+    resized();
 }
 
 void TalvenorAudioProcessorEditor::onMeteringDividerDragged (int step)

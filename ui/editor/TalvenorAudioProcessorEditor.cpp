@@ -14,7 +14,7 @@ namespace
 TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       audioProcessor (owner),
-      footerBar (owner, nullptr, &oscilloscope)
+      footerBar (owner, &spectrumAnalyzer, &oscilloscope)
 {
     Theme::setTheme (readTheme());
 
@@ -34,12 +34,17 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     meteringDivider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     meteringDivider.onDrag = [this] (int step) { onMeteringDividerDragged (step); };
 
+    syncOscilloscopeColours();
+
     const auto display = audioProcessor.copyDisplayState();
 
     if (display.isValid() && display.getNumProperties() > 0)
         applyDisplayState (display);
 
-    installFooterCallbacks();
+    spectrumAnalyzer.updateLayout();
+    spectrumAnalyzer.repaint();
+
+    installCallbacks();
 
     addAndMakeVisible (footerBar);
     footerBar.referenceButton.onClick = [this] { onReferenceClicked(); };
@@ -56,6 +61,7 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
 
     footerBar.setHintManager (&hintManager);
     oscilloscope.setHintManager (&hintManager);
+    spectrumAnalyzer.hintManager = &hintManager;
 
     startTimer (timerIntervalMs);
 }
@@ -80,6 +86,9 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
 
     unregisterSinks();
 
+    spectrumAnalyzer.onFullscreenChanged = nullptr;
+    spectrumAnalyzer.onFrequencyAudition = nullptr;
+    spectrumAnalyzer.onBandAudition = nullptr;
     footerBar.onViewModeChanged = nullptr;
     footerBar.onChannelModeChanged = nullptr;
 
@@ -94,26 +103,39 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
 
     // The views' hover hints point into the hint manager, which goes before them.
     oscilloscope.setHintManager (nullptr);
+    spectrumAnalyzer.hintManager = nullptr;
 }
 
 void TalvenorAudioProcessorEditor::addViews()
 {
+    addAndMakeVisible (spectrumAnalyzer);
     addChildComponent (oscilloscope);
 }
 
 void TalvenorAudioProcessorEditor::registerSinks()
 {
+    const auto rate = audioProcessor.getSampleRate();
+
+    audioProcessor.addAudioDataSink (&spectrumAnalyzer);
     audioProcessor.addAudioDataSink (&oscilloscope);
-    oscilloscope.setSampleRate (audioProcessor.getSampleRate());
+    audioProcessor.setGhostDataSink (&spectrumAnalyzer);
+    spectrumAnalyzer.setSampleRate (rate);
+    oscilloscope.setSampleRate (rate);
 }
 
 void TalvenorAudioProcessorEditor::unregisterSinks()
 {
+    audioProcessor.setGhostDataSink (nullptr);
     audioProcessor.removeAudioDataSink (&oscilloscope);
+    audioProcessor.removeAudioDataSink (&spectrumAnalyzer);
 }
 
-void TalvenorAudioProcessorEditor::installFooterCallbacks()
+void TalvenorAudioProcessorEditor::installCallbacks()
 {
+    spectrumAnalyzer.onFullscreenChanged = [this] (bool on) { onSpectrumFullscreen (on); };
+    spectrumAnalyzer.onFrequencyAudition = [this] (bool active, float hz, float q) { onAuditionFrequency (active, hz, q); };
+    spectrumAnalyzer.onBandAudition = [this] (bool active, float hz, float q) { onAuditionBand (active, hz, q); };
+
     footerBar.onViewModeChanged = [this] (int mode) { setViewMode (mode); };
     footerBar.onChannelModeChanged = [this] (int mode) { trackChannelModeChange (mode); };
 }
@@ -127,8 +149,18 @@ void TalvenorAudioProcessorEditor::refreshTheme()
 {
     lookAndFeel.applyTheme();
     footerBar.updateColours();
+    spectrumAnalyzer.applyThemeColours();
     oscilloscope.applyThemeColours();
+    syncOscilloscopeColours();
     repaint();
+}
+
+void TalvenorAudioProcessorEditor::syncOscilloscopeColours()
+{
+    oscilloscope.setPrimaryTraceColour (spectrumAnalyzer.getPrimaryColour());
+    oscilloscope.setSecondaryTraceColour (spectrumAnalyzer.getSecondaryColour());
+    oscilloscope.setReferencePrimaryTraceColour (spectrumAnalyzer.getReferencePrimaryColour());
+    oscilloscope.setReferenceSecondaryTraceColour (spectrumAnalyzer.getReferenceSecondaryColour());
 }
 
 void TalvenorAudioProcessorEditor::setViewMode (int mode)
@@ -145,6 +177,7 @@ void TalvenorAudioProcessorEditor::setViewMode (int mode)
         audioProcessor.analytics->trackEvent ("view_mode_changed", parameters);
     }
 
+    spectrumAnalyzer.setVisible (mode == 0);
     oscilloscope.setVisible (mode != 0);
 
     // The bars are in place from the end of construction on; before that nothing is laid out.
@@ -166,6 +199,8 @@ void TalvenorAudioProcessorEditor::onReferenceClicked()
 {
     const auto on = footerBar.referenceButton.getToggleState();
     audioProcessor.referenceActive.exchange (on);
+    spectrumAnalyzer.setReferenceMode (on);
+    oscilloscope.setReferenceMode (on);
 }
 
 void TalvenorAudioProcessorEditor::onAuditionFrequency (bool active, float frequencyHz, float q)

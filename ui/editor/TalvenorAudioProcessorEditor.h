@@ -7,6 +7,7 @@
 #include "ui/toolkit/PanelDivider.h"
 #include "ui/toolkit/TalvenorLookAndFeel.h"
 #include "ui/views/OscilloscopeView.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -48,6 +49,7 @@ public:
     void onAuditionFrequency (bool active, float frequencyHz, float q);
     void onAuditionBand (bool active, float frequencyHz, float q);
     void refreshTheme();
+    void syncOscilloscopeColours();
 
     // What tests and the shortcut actions read.
     int getViewMode() const noexcept               { return viewMode; }
@@ -58,6 +60,7 @@ public:
     void setFullscreen (bool on);
     FooterBar& getFooterBar() noexcept             { return footerBar; }
     OscilloscopeView& getOscilloscope() noexcept   { return oscilloscope; }
+    SpectrumAnalyzer& getSpectrumAnalyzer() noexcept { return spectrumAnalyzer; }
     HintManager& getHintManager() noexcept         { return hintManager; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
@@ -76,7 +79,7 @@ private:
     void addViews();
     void registerSinks();
     void unregisterSinks();
-    void installFooterCallbacks();
+    void installCallbacks();
 
     // Settings file (EditorSettings.cpp)
     static int readTheme();
@@ -92,6 +95,7 @@ private:
 
     TalvenorAudioProcessor& audioProcessor;
     TalvenorLookAndFeel lookAndFeel;
+    SpectrumAnalyzer spectrumAnalyzer;
     OscilloscopeView oscilloscope;
     int viewMode = 0;
     bool stereoPanelVisible = false;

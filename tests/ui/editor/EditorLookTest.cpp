@@ -32,7 +32,7 @@ TEST (EditorLook, WholeWindowInEachThemeWithPinkNoise)
             footer.viewModePill.menuResult (2);
 
         EditorPlayback playback (rig.processor);
-        playback.run (editor, 3.0);
+        playback.run (editor, 3.3);
 
         const auto image = snapshotOf (editor);
         ASSERT_EQ (image.getWidth(), 1100);
