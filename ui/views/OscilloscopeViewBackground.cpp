@@ -1,0 +1,40 @@
+// OscilloscopeView: the background image with the grid and its labels.
+#include "OscilloscopeView.h"
+
+#include "OscilloscopeGrid.h"
+
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Theme.h"
+
+void OscilloscopeView::rebuildBackground()
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+
+    backgroundImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
+    juce::Graphics g (backgroundImage);
+
+    OscilloscopeGrid::Params params;
+    params.plot = plotArea;
+    params.verticalScale = verticalScale;
+    params.split = splitView;
+    params.windowMs = windowMs;
+    params.zoom = zoom;
+    params.scrollOffset = scrollOffset;
+    params.gridColour = gridColour;
+    params.markerColour = Theme::marker;
+
+    const OscilloscopeGrid grid (params);
+
+    for (const auto& line : grid.getLines())
+    {
+        g.setColour (line.colour);
+        g.fillRect (line.area);
+    }
+
+    g.setColour (Theme::marker);
+    g.setFont (Fonts::monoLight (12.0f));
+
+    for (const auto& label : grid.getLabels())
+        g.drawText (label.text, label.box, label.justification, true);
+}
