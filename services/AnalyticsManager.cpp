@@ -146,5 +146,6 @@ bool AnalyticsManager::sendEvent (const UsageEvent& event)
     options.readBody = false;
     options.allowLoopbackHttp = endpoint.allowLoopbackHttp;
 
+    const juce::ScopedLock sl (sendLock);
     return request.perform (url, options).connected;
 }

@@ -32,7 +32,7 @@ public:
     void trackEvent (const UsageEvent& event);
     bool isEnabled() const;
 
-    // [sender thread] One request; true when a response arrived.
+    // [sender thread] One request, sent whatever the consent; true when a response arrived.
     bool sendEvent (const UsageEvent& event);
     juce::String getOrCreateClientId();
 
@@ -47,6 +47,7 @@ private:
     juce::Array<UsageEvent> queue;
     juce::WaitableEvent wakeEvent { true };
     std::atomic<bool> shuttingDown { false };
+    juce::CriticalSection sendLock;   // one request at a time through the one request object
     WebRequest request;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnalyticsManager)

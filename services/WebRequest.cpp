@@ -173,11 +173,13 @@ WebRequest::Response WebRequest::perform (const juce::URL& url, const Options& o
         const auto status = stream->getStatusCode();
         const auto location = stream->getResponseHeaders().getValue ("Location", {});
 
-        if (isRedirect (status) && location.isNotEmpty())
+        if (isRedirect (status))
         {
             closeStream();
 
-            if (hop >= options.maxRedirects)
+            // JUCE's curl stream drops the first header line; a Location it lost ends the
+            // request as any other unusable redirect does.
+            if (location.isEmpty() || hop >= options.maxRedirects)
                 break;
 
             if (status == 301 || status == 302 || status == 303)

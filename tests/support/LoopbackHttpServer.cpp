@@ -171,9 +171,10 @@ LoopbackHttpServer::Reply LoopbackHttpServer::nextReply()
 bool LoopbackHttpServer::waitForRelease()
 {
     std::unique_lock<std::mutex> guard (mutex);
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) hangLimitMs;
 
-    // Bounded: a test that forgets to release still ends when the server goes.
-    while (! released && ! stopping)
+    // Bounded: a test that never releases still ends.
+    while (! released && ! stopping && juce::Time::getMillisecondCounter() < deadline)
         changed.wait_for (guard, std::chrono::milliseconds (pollMs));
 
     return ! stopping;
@@ -266,7 +267,10 @@ void LoopbackHttpServer::serve (int socket)
         return;
 
     juce::String head;
-    head << "HTTP/1.1 " << reply.status << " " << statusText (reply.status) << "\r\n";
+    // JUCE's curl stream drops the first header line, as servers commonly send Date or
+    // Server first: so does this one.
+    head << "HTTP/1.1 " << reply.status << " " << statusText (reply.status) << "\r\n"
+         << "Server: LoopbackHttpServer\r\n";
 
     for (const auto& [name, value] : reply.headers)
         head << name << ": " << value << "\r\n";

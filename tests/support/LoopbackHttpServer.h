@@ -22,13 +22,15 @@ public:
         int status = 200;
         std::vector<std::pair<juce::String, juce::String>> headers;
         std::string body;
-        bool hang = false;                // says nothing until release() or the server stops
+        bool hang = false;                // says nothing until release(), at most hangLimitMs
         int trickleIntervalMs = 0;        // > 0: the body goes out one byte per interval
         juce::int64 contentLength = -1;   // the Content-Length sent; -1: the body's size
 
         static Reply json (const std::string& text);
         static Reply redirect (const juce::String& location, int status = 302);
     };
+
+    static constexpr int hangLimitMs = 10000;
 
     struct Request
     {
