@@ -1,0 +1,76 @@
+#include "SettingsLock.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+namespace
+{
+    struct ProcessWideLock
+    {
+        std::recursive_timed_mutex mutex;
+
+        // Guarded by mutex. The inter-process lock is taken once, by the outermost access:
+        // a second lock on the same file within one process would release the first when
+        // it closed.
+        int depth = 0;
+        std::unique_ptr<juce::InterProcessLock> interProcessLock;
+    };
+
+    ProcessWideLock& processWideLock()
+    {
+        static ProcessWideLock instance;
+        return instance;
+    }
+
+    // One name per settings file, so that files in different places never wait for each other.
+    juce::String lockNameFor (const juce::File& settingsFile)
+    {
+        return "Talvenor-settings-"
+             + juce::String::toHexString (settingsFile.getFullPathName().hashCode64());
+    }
+}
+
+SettingsLock::SettingsLock (const juce::File& settingsFile, int timeoutMs)
+{
+    auto& shared = processWideLock();
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+
+    if (! shared.mutex.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs))))
+        return;
+
+    if (shared.depth == 0)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        const auto remaining = deadline > now ? (int) (deadline - now) : 0;
+
+        auto interProcessLock = std::make_unique<juce::InterProcessLock> (lockNameFor (settingsFile));
+
+        if (! interProcessLock->enter (remaining))
+        {
+            shared.mutex.unlock();
+            return;
+        }
+
+        shared.interProcessLock = std::move (interProcessLock);
+    }
+
+    ++shared.depth;
+    locked = true;
+}
+
+SettingsLock::~SettingsLock()
+{
+    if (! locked)
+        return;
+
+    auto& shared = processWideLock();
+
+    if (--shared.depth == 0)
+    {
+        shared.interProcessLock->exit();
+        shared.interProcessLock.reset();
+    }
+
+    shared.mutex.unlock();
+}
