@@ -141,21 +141,31 @@ void WebRequest::readBody (Response& response, const Options& options)
     juce::MemoryOutputStream body (response.body, false);
     char buffer[1024];
 
-    while (! reading->isExhausted() && ! isCancelled())
+    for (;;)
     {
+        {
+            // JUCE's stream answers these without its own lock, and cancel() releases curl's
+            // handle under ours.
+            const juce::ScopedLock sl (lock);
+
+            if (cancelled)
+                return;
+
+            if (reading->isExhausted())
+            {
+                response.bodyComplete = ! reading->isError();
+                return;
+            }
+        }
+
         const auto numRead = reading->read (buffer, (int) sizeof (buffer));
 
-        if (numRead <= 0)
-            break;
-
-        if (body.getDataSize() + (size_t) numRead > options.maxBodyBytes)
+        if (numRead > 0 && body.getDataSize() + (size_t) numRead > options.maxBodyBytes)
             return;
 
-        body.write (buffer, (size_t) numRead);
+        if (numRead > 0)
+            body.write (buffer, (size_t) numRead);
     }
-
-    body.flush();
-    response.bodyComplete = reading->isExhausted() && ! reading->isError() && ! isCancelled();
 }
 
 WebRequest::Response WebRequest::perform (const juce::URL& url, const Options& options)

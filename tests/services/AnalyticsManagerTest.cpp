@@ -207,13 +207,15 @@ TEST_F (AnalyticsManagerTest, OnlyKnownEventsAndKeysLeaveAndPresetNamesNever)
         UsageEvent event;
         bool sent;
         juce::StringArray keys;
+        const char* mode = "";
     };
 
     const Case cases[] = {
         { event ("preset_saved", { { "name", "Client mix - J. Doe" } }), true, {} },
         { event ("preset_loaded", { { "name", "Client mix - J. Doe" } }), true, {} },
-        { event ("view_mode_changed", { { "mode", "Spectrum" }, { "user", "jdoe" } }), true, { "mode" } },
-        { event ("channel_mode_changed", { { "MODE", "Mid/Side" } }), true, { "mode" } },
+        { event ("view_mode_changed", { { "mode", "Spectrum" }, { "user", "jdoe" } }), true, { "mode" }, "Spectrum" },
+        { event ("channel_mode_changed", { { "MODE", "Mid/Side" } }), true, { "mode" }, "Mid/Side" },
+        { event ("view_mode_changed", { { "mode", "Spectrum" }, { "Mode", "Oscilloscope" } }), true, { "mode" }, "Oscilloscope" },
         { event ("editor_opened", { { "path", "/home/jdoe" } }), true, {} },
         { event ("file_opened", { { "path", "/home/jdoe" } }), false, {} },
         { event ("Editor_Opened"), false, {} },
@@ -236,6 +238,7 @@ TEST_F (AnalyticsManagerTest, OnlyKnownEventsAndKeysLeaveAndPresetNamesNever)
         const auto last = sentReports (server).back();
         EXPECT_EQ (last.eventName(), c.event.name);
         EXPECT_EQ (propertyNames (last.params()), c.keys) << c.event.name;
+        EXPECT_EQ (last.params()["mode"].toString(), juce::String (c.mode)) << c.event.name;
         EXPECT_FALSE (last.text.contains ("jdoe")) << c.event.name;
         EXPECT_FALSE (last.text.contains ("J. Doe")) << c.event.name;
     }
