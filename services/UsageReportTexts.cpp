@@ -1,5 +1,7 @@
 #include "UsageReportTexts.h"
 
+#include <map>
+
 namespace UsageReportTexts
 {
     juce::String operatingSystem (juce::SystemStats::OperatingSystemType type)

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 // The fixed texts of the usage reports, and which events and parameters may leave the machine.
 namespace UsageReportTexts
 {

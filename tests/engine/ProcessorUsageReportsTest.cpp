@@ -2,7 +2,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/BuildSettings.h"
 #include "services/Settings.h"
-#include "support/ScopedSettingsFile.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST (ProcessorUsageReports, ABuildWithoutNetworkSettingsSendsNothingEvenWithCon
     ASSERT_EQ (BuildSettings::apiSecret(), "");
     ASSERT_EQ (BuildSettings::updateSiteBaseUrl(), "");
 
-    const ScopedSettingsFile settingsFile;
+    const TemporaryHome home;
     Settings::setAnalyticsConsent (true);
 
     {

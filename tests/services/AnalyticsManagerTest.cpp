@@ -3,7 +3,7 @@
 #include "services/UsageReportTexts.h"
 #include "support/CapturingLogger.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/ScopedSettingsFile.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ namespace
 class AnalyticsManagerTest : public ::testing::Test
 {
 protected:
-    const ScopedSettingsFile settingsFile;
+    const TemporaryHome home;
     LoopbackHttpServer server;
 };
 
@@ -110,7 +110,7 @@ TEST_F (AnalyticsManagerTest, WithConsentPluginLoadedIsPostedAsTheCollectionServ
 {
     for (const auto wrapper : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
     {
-        const ScopedSettingsFile freshSettings;
+        const TemporaryHome freshHome;
         LoopbackHttpServer collector;
         Settings::setAnalyticsConsent (true);
 
@@ -289,7 +289,7 @@ TEST (AnalyticsManagerThread, DestroyedMidSendItStopsWithoutForce)
 {
     for (const auto trickle : { false, true })
     {
-        const ScopedSettingsFile settingsFile;
+        const TemporaryHome home;
         const CapturingLogger logger;
         LoopbackHttpServer server;
         Settings::setAnalyticsConsent (true);
@@ -317,7 +317,7 @@ TEST (AnalyticsManagerThread, DestroyedMidSendItStopsWithoutForce)
 
 TEST (AnalyticsManagerConcurrency, TrackEventFromTwoThreadsWhileSending)
 {
-    const ScopedSettingsFile settingsFile;
+    const TemporaryHome home;
     LoopbackHttpServer server;
     server.setDefaultReply (Reply::json ("{}"));
     Settings::setAnalyticsConsent (true);

@@ -3,7 +3,7 @@
 #include "support/CapturingLogger.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MessagePump.h"
-#include "support/ScopedSettingsFile.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -49,7 +49,7 @@ namespace
 
 TEST (UpdateChecker, ChecksOncePerDayAndRemembersTheVersion)
 {
-    const ScopedSettingsFile settingsFile;
+    const TemporaryHome home;
     LoopbackHttpServer server;
     server.addReply (Reply::json (R"({"version":" 1.1.0 ","other":[1,2]})"));
 
@@ -98,7 +98,7 @@ TEST (UpdateChecker, ChecksOncePerDayAndRemembersTheVersion)
 
 TEST (UpdateChecker, AnEqualOrOlderVersionIsASuccessWithoutUpdate)
 {
-    const ScopedSettingsFile settingsFile;
+    const TemporaryHome home;
     LoopbackHttpServer server;
     server.addReply (Reply::json (R"({"version":"1.0.8"})"));
 
@@ -148,7 +148,7 @@ TEST (UpdateChecker, ABadResponseStoresNothingAndTheNextCheckerAsksAgain)
 
     for (const auto& c : cases)
     {
-        const ScopedSettingsFile settingsFile;
+        const TemporaryHome home;
         Settings::setUpdateCheckResult (yesterday(), "1.0.8");
 
         LoopbackHttpServer server;
@@ -188,7 +188,7 @@ TEST (UpdateChecker, AStoredVersionIsShownOnlyWhenPlausible)
 
     for (const auto& [stored, shown, available] : cases)
     {
-        const ScopedSettingsFile settingsFile;
+        const TemporaryHome home;
         Settings::setUpdateCheckResult (UpdateChecker::getTodayString(), stored);
 
         UpdateChecker checker ("1.0.8", UpdateChecker::Endpoint {});
@@ -199,7 +199,7 @@ TEST (UpdateChecker, AStoredVersionIsShownOnlyWhenPlausible)
 
 TEST (UpdateChecker, WithoutAnUpdateSiteNothingIsChecked)
 {
-    const ScopedSettingsFile settingsFile;
+    const TemporaryHome home;
     UpdateChecker checker ("1.0.8", UpdateChecker::Endpoint {});
     checker.checkIfDue();
 
@@ -211,7 +211,7 @@ TEST (UpdateCheckerThread, DestroyedMidRequestItStopsWithoutForceAndNeverCalls)
 {
     for (const auto trickle : { false, true })
     {
-        const ScopedSettingsFile settingsFile;
+        const TemporaryHome home;
         const CapturingLogger logger;
         LoopbackHttpServer server;
 
