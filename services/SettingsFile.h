@@ -15,6 +15,8 @@
 // A file that is missing, unreadable, too large, nested too deeply or not a properties
 // document reads as empty; a save then replaces it with a fresh file. An access that could
 // not take the locks reads as empty and never saves.
+//
+// One thread uses an access and destroys it: the locks belong to the thread that took them.
 class SettingsFile : public juce::PropertySet
 {
 public:

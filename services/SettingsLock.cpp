@@ -34,22 +34,26 @@ namespace
 SettingsLock::SettingsLock (const juce::File& settingsFile, int timeoutMs)
 {
     auto& shared = processWideLock();
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, timeoutMs);
 
     if (! shared.mutex.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs))))
         return;
 
     if (shared.depth == 0)
     {
-        const auto now = juce::Time::getMillisecondCounter();
-        const auto remaining = deadline > now ? (int) (deadline - now) : 0;
-
         auto interProcessLock = std::make_unique<juce::InterProcessLock> (lockNameFor (settingsFile));
 
-        if (! interProcessLock->enter (remaining))
+        // Asked every millisecond: JUCE's own wait asks only every 10 ms, which another
+        // process writing now and then can keep out for long.
+        while (! interProcessLock->enter (0))
         {
-            shared.mutex.unlock();
-            return;
+            if (juce::Time::getMillisecondCounterHiRes() >= deadline)
+            {
+                shared.mutex.unlock();
+                return;
+            }
+
+            juce::Thread::sleep (1);
         }
 
         shared.interProcessLock = std::move (interProcessLock);

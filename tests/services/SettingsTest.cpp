@@ -3,6 +3,7 @@
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
 #include <vector>
@@ -229,5 +230,33 @@ namespace
         EXPECT_EQ (Settings::getOrCreateAnalyticsClientId (make), "id1");
         EXPECT_EQ (Settings::getAnalyticsClientId(), "id1");
         EXPECT_EQ (made, 1);
+    }
+
+    // The file is JUCE's XML properties format both ways.
+    TEST (Settings, ReadsAndWritesWhatJucesPropertiesFileDoes)
+    {
+        const TemporaryHome home;
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.ignoreCaseOfKeyNames = false;
+
+        {
+            juce::PropertiesFile juceFile (Settings::getSettingsFile(), options);
+            juceFile.setValue ("uiTheme", 1);
+            juceFile.setValue ("splitView", true);
+            juceFile.setValue ("refLine0Label", "<b>bold</b>");  // stored as an element
+            ASSERT_TRUE (juceFile.saveIfNeeded());
+        }
+
+        EXPECT_EQ (Settings::getUiTheme(), 1);
+        EXPECT_TRUE (Settings::getSplitView());
+        EXPECT_EQ (Settings::open()->readString ("refLine0Label"), "<b>bold</b>");
+
+        ASSERT_TRUE (Settings::saveEditorSize (1234, 777));
+
+        const juce::PropertiesFile juceFile (Settings::getSettingsFile(), options);
+        EXPECT_EQ (juceFile.getIntValue ("editorWidth"), 1234);
+        EXPECT_EQ (juceFile.getIntValue ("uiTheme"), 1);
+        EXPECT_EQ (juceFile.getValue ("refLine0Label"), "<b>bold</b>");
     }
 }

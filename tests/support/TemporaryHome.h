@@ -6,15 +6,16 @@
 #include <optional>
 #include <string>
 
-// Points HOME and XDG_CONFIG_HOME at a fresh temporary folder for its lifetime, so per-user
-// files land there, then puts both back and removes the folder. Create it before starting
-// threads or processes that read the environment.
+// Points HOME and XDG_CONFIG_HOME at a fresh temporary folder, unique across processes
+// running at once, for its lifetime, so per-user files land there; then puts both back and
+// removes the folder. Create it before starting threads or processes that read the
+// environment.
 class TemporaryHome
 {
 public:
     TemporaryHome()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("TalvenorHome", {}, false)),
+                      .getChildFile ("TalvenorHome-" + juce::Uuid().toString())),
           savedHome (read ("HOME")),
           savedConfigHome (read ("XDG_CONFIG_HOME"))
     {

@@ -10,6 +10,20 @@ namespace Settings
         // transforms of any size.
         constexpr int minFftOrder = 11;
         constexpr int maxFftOrder = 13;
+
+        struct ColourKey
+        {
+            const char* key;
+            juce::Colour (IColorSettings::*get)() const;
+            void (IColorSettings::*set) (juce::Colour);
+        };
+
+        const ColourKey colourKeys[] = {
+            { Keys::midColour, &IColorSettings::getPrimaryColour, &IColorSettings::setPrimaryColour },
+            { Keys::sideColour, &IColorSettings::getSecondaryColour, &IColorSettings::setSecondaryColour },
+            { Keys::refMidColour, &IColorSettings::getReferencePrimaryColour, &IColorSettings::setReferencePrimaryColour },
+            { Keys::refSideColour, &IColorSettings::getReferenceSecondaryColour, &IColorSettings::setReferenceSecondaryColour },
+        };
     }
 
     bool saveAnalyzerSettings (const ISpectrumDisplaySettings& display, const IColorSettings& colours,
@@ -23,10 +37,8 @@ namespace Settings
         file->setFloat (Keys::minFreq, display.getRequestedMinFrequency());
         file->setFloat (Keys::maxFreq, display.getMaxFrequency());
 
-        file->setColour (Keys::midColour, colours.getPrimaryColour());
-        file->setColour (Keys::sideColour, colours.getSecondaryColour());
-        file->setColour (Keys::refMidColour, colours.getReferencePrimaryColour());
-        file->setColour (Keys::refSideColour, colours.getReferenceSecondaryColour());
+        for (const auto& c : colourKeys)
+            file->setColour (c.key, (colours.*c.get)());
 
         file->setValue (Keys::smoothingMode, fft.getSmoothingMode());
         file->setValue (Keys::fftOrder, fft.getFftOrder());
@@ -58,17 +70,9 @@ namespace Settings
         if (const auto minFreq = file->readFloat (Keys::minFreq))
             display.setFrequencyRange (*minFreq, file->readFloat (Keys::maxFreq).value_or (20000.0f));
 
-        if (const auto colour = file->readColour (Keys::midColour))
-            colours.setPrimaryColour (*colour);
-
-        if (const auto colour = file->readColour (Keys::sideColour))
-            colours.setSecondaryColour (*colour);
-
-        if (const auto colour = file->readColour (Keys::refMidColour))
-            colours.setReferencePrimaryColour (*colour);
-
-        if (const auto colour = file->readColour (Keys::refSideColour))
-            colours.setReferenceSecondaryColour (*colour);
+        for (const auto& c : colourKeys)
+            if (const auto colour = file->readColour (c.key))
+                (colours.*c.set) (*colour);
 
         if (const auto mode = file->readInt (Keys::smoothingMode))
             fft.setSmoothingMode (*mode);
