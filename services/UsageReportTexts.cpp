@@ -6,30 +6,34 @@ namespace UsageReportTexts
 {
     juce::String operatingSystem (juce::SystemStats::OperatingSystemType type)
     {
-        switch (type)
-        {
-            case juce::SystemStats::Win2000:    return "Windows 2000";
-            case juce::SystemStats::WinXP:      return "Windows XP";
-            case juce::SystemStats::WinVista:   return "Windows Vista";
-            case juce::SystemStats::Windows7:   return "Windows 7";
-            case juce::SystemStats::Windows8_0: return "Windows 8.0";
-            case juce::SystemStats::Windows8_1: return "Windows 8.1";
-            case juce::SystemStats::Windows10:  return "Windows 10";
-            case juce::SystemStats::Windows11:  return "Windows 11";
-            default:                            return "Unknown OS";
-        }
+        using OS = juce::SystemStats;
+        static const std::pair<OS::OperatingSystemType, const char*> table[] {
+            { OS::Win2000, "Windows 2000" },   { OS::WinXP, "Windows XP" },
+            { OS::WinVista, "Windows Vista" }, { OS::Windows7, "Windows 7" },
+            { OS::Windows8_0, "Windows 8.0" }, { OS::Windows8_1, "Windows 8.1" },
+            { OS::Windows10, "Windows 10" },   { OS::Windows11, "Windows 11" },
+        };
+
+        for (const auto& [key, text] : table)
+            if (key == type)
+                return text;
+
+        return "Unknown OS";
     }
 
     juce::String format (juce::AudioProcessor::WrapperType type)
     {
-        switch (type)
-        {
-            case juce::AudioProcessor::wrapperType_VST3:       return "VST3";
-            case juce::AudioProcessor::wrapperType_AudioUnit:  return "AU";
-            case juce::AudioProcessor::wrapperType_AAX:        return "AAX";
-            case juce::AudioProcessor::wrapperType_Standalone: return "Standalone";
-            default:                                           return "Unknown";
-        }
+        using P = juce::AudioProcessor;
+        static const std::pair<P::WrapperType, const char*> table[] {
+            { P::wrapperType_VST3, "VST3" },      { P::wrapperType_AudioUnit, "AU" },
+            { P::wrapperType_AAX, "AAX" },        { P::wrapperType_Standalone, "Standalone" },
+        };
+
+        for (const auto& [key, text] : table)
+            if (key == type)
+                return text;
+
+        return "Unknown";
     }
 
     std::optional<juce::StringArray> reportableKeys (const juce::String& eventName)

@@ -82,14 +82,14 @@ namespace
     }
 }
 
-class AnalyticsManagerTest : public ::testing::Test
+class AnalyticsManagerThreadTest : public ::testing::Test
 {
 protected:
     const TemporaryHome home;
     LoopbackHttpServer server;
 };
 
-TEST_F (AnalyticsManagerTest, WithoutConsentNothingIsSentAndNoClientIdMade)
+TEST_F (AnalyticsManagerThreadTest, WithoutConsentNothingIsSentAndNoClientIdMade)
 {
     AnalyticsManager sender ("VST3", endpointOf (server));
     EXPECT_FALSE (sender.isEnabled());
@@ -106,7 +106,7 @@ TEST_F (AnalyticsManagerTest, WithoutConsentNothingIsSentAndNoClientIdMade)
     EXPECT_EQ (eventNames (server), juce::StringArray ("channel_mode_changed"));
 }
 
-TEST_F (AnalyticsManagerTest, WithConsentPluginLoadedIsPostedAsTheCollectionServiceExpects)
+TEST_F (AnalyticsManagerThreadTest, WithConsentPluginLoadedIsPostedAsTheCollectionServiceExpects)
 {
     for (const auto wrapper : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
     {
@@ -141,7 +141,7 @@ TEST_F (AnalyticsManagerTest, WithConsentPluginLoadedIsPostedAsTheCollectionServ
     }
 }
 
-TEST_F (AnalyticsManagerTest, TheClientIdIsMadeOnceStoredAndSharedBySenders)
+TEST_F (AnalyticsManagerThreadTest, TheClientIdIsMadeOnceStoredAndSharedBySenders)
 {
     Settings::setAnalyticsConsent (true);
 
@@ -163,7 +163,7 @@ TEST_F (AnalyticsManagerTest, TheClientIdIsMadeOnceStoredAndSharedBySenders)
     EXPECT_EQ (Settings::getAnalyticsClientId(), clientId);
 }
 
-TEST_F (AnalyticsManagerTest, EventsQueuedWhileASendStallsFollowInOrder)
+TEST_F (AnalyticsManagerThreadTest, EventsQueuedWhileASendStallsFollowInOrder)
 {
     Settings::setAnalyticsConsent (true);
     server.addReply (hanging());
@@ -182,7 +182,7 @@ TEST_F (AnalyticsManagerTest, EventsQueuedWhileASendStallsFollowInOrder)
     EXPECT_EQ (sentReports (server)[2].params()["mode"].toString(), "Tonal/Transient");
 }
 
-TEST_F (AnalyticsManagerTest, WithdrawnConsentDropsWhatWasQueued)
+TEST_F (AnalyticsManagerThreadTest, WithdrawnConsentDropsWhatWasQueued)
 {
     Settings::setAnalyticsConsent (true);
     server.addReply (hanging());
@@ -200,7 +200,7 @@ TEST_F (AnalyticsManagerTest, WithdrawnConsentDropsWhatWasQueued)
     EXPECT_EQ (eventNames (server), juce::StringArray ("plugin_loaded"));
 }
 
-TEST_F (AnalyticsManagerTest, OnlyKnownEventsAndKeysLeaveAndPresetNamesNever)
+TEST_F (AnalyticsManagerThreadTest, OnlyKnownEventsAndKeysLeaveAndPresetNamesNever)
 {
     struct Case
     {
@@ -244,7 +244,7 @@ TEST_F (AnalyticsManagerTest, OnlyKnownEventsAndKeysLeaveAndPresetNamesNever)
     }
 }
 
-TEST_F (AnalyticsManagerTest, AnIncompleteEndpointStartsNothing)
+TEST_F (AnalyticsManagerThreadTest, AnIncompleteEndpointStartsNothing)
 {
     Settings::setAnalyticsConsent (true);
 
@@ -268,7 +268,7 @@ TEST_F (AnalyticsManagerTest, AnIncompleteEndpointStartsNothing)
     EXPECT_EQ (Settings::getAnalyticsClientId(), "");
 }
 
-TEST_F (AnalyticsManagerTest, AtMostAHundredEventsWait)
+TEST_F (AnalyticsManagerThreadTest, AtMostAHundredEventsWait)
 {
     Settings::setAnalyticsConsent (true);
     server.addReply (hanging());

@@ -47,7 +47,7 @@ namespace
     }
 }
 
-TEST (UpdateChecker, ChecksOncePerDayAndRemembersTheVersion)
+TEST (UpdateCheckerThread, ChecksOncePerDayAndRemembersTheVersion)
 {
     const TemporaryHome home;
     LoopbackHttpServer server;
@@ -96,7 +96,7 @@ TEST (UpdateChecker, ChecksOncePerDayAndRemembersTheVersion)
     EXPECT_EQ (server.getNumRequests(), 1);
 }
 
-TEST (UpdateChecker, AnEqualOrOlderVersionIsASuccessWithoutUpdate)
+TEST (UpdateCheckerThread, AnEqualOrOlderVersionIsASuccessWithoutUpdate)
 {
     const TemporaryHome home;
     LoopbackHttpServer server;
@@ -113,7 +113,7 @@ TEST (UpdateChecker, AnEqualOrOlderVersionIsASuccessWithoutUpdate)
     EXPECT_FALSE (checker->isUpdateAvailable());
 }
 
-TEST (UpdateChecker, ABadResponseStoresNothingAndTheNextCheckerAsksAgain)
+TEST (UpdateCheckerThread, ABadResponseStoresNothingAndTheNextCheckerAsksAgain)
 {
     struct Case
     {
