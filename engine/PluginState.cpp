@@ -1,5 +1,6 @@
 #include "PluginState.h"
 
+#include "ChannelMode.h"
 #include "InputLimits.h"
 #include "StringTables.h"
 
@@ -150,8 +151,9 @@ int channelModeOf (const juce::ValueTree& display)
 {
     const auto value = (double) display.getProperty (StateIds::channelMode, 0);
 
-    if (! std::isfinite (value))
-        return 0;
+    // NaN fails the test too; fractions count as their whole part.
+    if (! (value >= 0.0 && value < 3.0))
+        return ChannelMode::midSide;
 
-    return (int) juce::jlimit (0.0, 2.0, value);
+    return ChannelMode::fromInt ((int) value);
 }

@@ -20,5 +20,5 @@ bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
                       const void* data,
                       int sizeInBytes);
 
-// The display tree's "channelMode" limited to 0..2; 0 when missing or not a finite number.
+// The display tree's "channelMode": 0..2, and 0 (mid/side) for anything else, missing included.
 int channelModeOf (const juce::ValueTree& display);

@@ -1,5 +1,6 @@
 #include "TalvenorDSP.h"
 
+#include "ChannelMode.h"
 #include "LRStereoStrategy.h"
 #include "MidSideStrategy.h"
 #include "TonalTransientStrategy.h"
@@ -34,11 +35,11 @@ IChannelModeStrategy* TalvenorDSP::createStrategy (int mode)
 {
     ++liveStrategies;
 
-    switch (mode)
+    switch (ChannelMode::fromInt (mode))
     {
-        case 1:  return new LRStereoStrategy();
-        case 2:  return new TonalTransientStrategy();
-        default: return new MidSideStrategy();
+        case ChannelMode::leftRight:      return new LRStereoStrategy();
+        case ChannelMode::tonalTransient: return new TonalTransientStrategy();
+        default:                          return new MidSideStrategy();
     }
 }
 
@@ -258,7 +259,7 @@ void TalvenorDSP::reset()
 void TalvenorDSP::setChannelMode (int mode)
 {
     destroyStrategy (retiredStrategy.exchange (nullptr));
-    channelMode = mode;
+    channelMode = ChannelMode::fromInt (mode);
 
     auto* strategy = createStrategy (mode);
 

@@ -533,7 +533,8 @@ TEST_F (StateFixture, RestoredChannelModeReachesTheDspWithoutAnEditor)
     struct { const char* name; juce::var mode; int expected; } cases[] = {
         { "left/right", 1, 1 },
         { "tonal/transient", 2, 2 },
-        { "beyond the modes", 9, 2 },
+        { "beyond the modes", 9, 0 },
+        { "just beyond", 3, 0 },
         { "not a number", "nan", 0 },
     };
 
@@ -583,20 +584,22 @@ TEST_F (StateFixture, ProjectInLeftRightWithTheRightMutedPlaysTheSameWhenReopene
     EXPECT_LT (block.getMagnitude (1, 0, 512), 1e-3f);
 }
 
-TEST (PluginState, ChannelModeOfTheDisplayIsLimitedToTheThreeModes)
+TEST (PluginState, ChannelModeOfTheDisplayOutsideTheThreeModesIsMidSide)
 {
     struct { const char* name; juce::var value; int expected; } cases[] = {
         { "missing", juce::var(), 0 },
         { "mid/side", 0, 0 },
         { "left/right", 1, 1 },
         { "tonal/transient", 2, 2 },
-        { "above", 7, 2 },
+        { "above", 7, 0 },
+        { "just above", 3, 0 },
         { "below", -4, 0 },
         { "text", "1", 1 },
         { "fraction", 1.75, 1 },
         { "NaN", std::nan (""), 0 },
         { "infinite", HUGE_VAL, 0 },
-        { "huge", 1.0e300, 2 },
+        { "huge", 1.0e300, 0 },
+        { "fraction below 3", 2.5, 2 },
     };
 
     for (const auto& c : cases)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace dsptest;
 
@@ -350,4 +351,34 @@ TEST (TalvenorDSPRealTime, ProcessAllocatesAndFreesNothing)
 
     EXPECT_EQ (count.allocations(), 0u);
     EXPECT_EQ (count.releases(), 0u);
+}
+
+// A mode from outside the three is mid/side, the same rule as everywhere else.
+TEST (TalvenorDSPChannelMode, ModeOutsideTheThreeIsMidSide)
+{
+    const auto render = [] (int mode)
+    {
+        TalvenorDSP dsp;
+        dsp.setChannelMode (mode);
+        dsp.setSecondaryOutputEnabled (false);
+        dsp.prepare (makeSpec (rate, 512));
+
+        juce::AudioBuffer<float> buffer (2, 4096);
+        fillNoise (buffer, 0.5f, 11);
+        processInBlocks (dsp, buffer, { 512 });
+        return std::make_pair (dsp.getChannelMode(), buffer);
+    };
+
+    const auto midSide = render (0).second;
+
+    for (const auto mode : { 3, 7, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (mode);
+        const auto [reported, buffer] = render (mode);
+        EXPECT_EQ (reported, 0);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_EQ (buffer.getSample (channel, i), midSide.getSample (channel, i)) << channel << ", " << i;
+    }
 }
