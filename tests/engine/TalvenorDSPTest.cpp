@@ -1,6 +1,7 @@
 #include "engine/TalvenorDSP.h"
 #include "support/AllocationCounter.h"
 #include "support/DspTestSignals.h"
+#include "support/ObservedStrategy.h"
 
 #include <gtest/gtest.h>
 
@@ -180,24 +181,33 @@ TEST (TalvenorDSPLifecycle, DoesNothingBeforePrepare)
 }
 
 // The transient length is kept in ms: set before prepare, or across a change of rate,
-// the attack coefficient follows the rate in force.
+// the attack coefficient follows the rate in force; the release stays 0.0003.
 TEST (TalvenorDSPTransientLength, AttackFollowsTheSampleRate)
 {
-    TalvenorDSP dsp;
-    EXPECT_FLOAT_EQ (dsp.getAttackCoefficient(), 0.02f);
+    StrategyLog log;
+    TalvenorDSP dsp (observingFactory (log));
+    juce::AudioBuffer<float> buffer (2, 64);
+
+    const auto coefficientsOfABlock = [&]
+    {
+        buffer.clear();
+        dsp.process (buffer);
+        EXPECT_EQ (log.releaseCoefficient.load(), 0.0003f);
+        return log.attackCoefficient.load();
+    };
+
+    dsp.prepare (makeSpec (48000.0, 64));
+    EXPECT_FLOAT_EQ (coefficientsOfABlock(), 0.02f); // until a length is set
     dsp.setTransientLengthMs (1.0f);
 
     for (const auto sampleRate : { 48000.0, 96000.0, 22050.0 })
     {
         dsp.prepare (makeSpec (sampleRate, 64));
-        EXPECT_NEAR (dsp.getAttackCoefficient(), 1.0 - std::exp (-1.0 / (sampleRate * 0.001)), 1.0e-6) << sampleRate;
+        EXPECT_NEAR (coefficientsOfABlock(), 1.0 - std::exp (-1.0 / (sampleRate * 0.001)), 1.0e-6) << sampleRate;
     }
 
     dsp.setTransientLengthMs (5.0f);
-    juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear();
-    dsp.process (buffer);
-    EXPECT_NEAR (dsp.getAttackCoefficient(), 1.0 - std::exp (-1.0 / (22050.0 * 0.005)), 1.0e-6);
+    EXPECT_NEAR (coefficientsOfABlock(), 1.0 - std::exp (-1.0 / (22050.0 * 0.005)), 1.0e-6);
 }
 
 // The host decides the block sizes: any split of the same signal gives the same output,
