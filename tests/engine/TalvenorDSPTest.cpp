@@ -392,3 +392,35 @@ TEST (TalvenorDSPChannelMode, ModeOutsideTheThreeIsMidSide)
                 ASSERT_EQ (buffer.getSample (channel, i), midSide.getSample (channel, i)) << channel << ", " << i;
     }
 }
+
+// The dry/wet mix blends only the output gain: the muted part and the audition act on the
+// mixed signal, so a partly dry mix lets nothing of a muted part or outside the band through.
+TEST (TalvenorDSPMix, MutedPartAndAuditionActOnThePartlyWetMix)
+{
+    struct Case { const char* name; int mode; bool secondaryOn; bool audition; double frequency; float leftPeak; float rightPeak; };
+    const Case cases[] = {
+        // 0.5 × dry + 0.5 × (-6 dB) wet on the left; the right channel is the muted part.
+        { "L/R, right muted", 1, false, false, 1000.0, 0.5f * (0.5f + 0.5f * 0.50119f), 0.0f },
+        // A 100 Hz tone far below a 5 kHz audition band: the dry half is filtered as well.
+        { "audition on", 0, true, true, 100.0, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TalvenorDSP dsp;
+        dsp.setChannelMode (c.mode);
+        dsp.setSecondaryOutputEnabled (c.secondaryOn);
+        dsp.prepare (makeSpec (rate, 480));
+        dsp.setGainDb (-6.0f);
+        dsp.setDryWetMix (0.5f);
+        dsp.setFrequencyAudition (c.audition, 5000.0f, 2.0f);
+
+        juce::AudioBuffer<float> buffer (2, 48000);
+        fillSine (buffer, c.frequency, rate, 0.5f);
+        processInBlocks (dsp, buffer, { 480 });
+
+        EXPECT_NEAR (peak (buffer, 0, 43200, 4800), c.leftPeak, 0.01f);
+        EXPECT_NEAR (peak (buffer, 1, 43200, 4800), c.rightPeak, 0.01f);
+    }
+}
