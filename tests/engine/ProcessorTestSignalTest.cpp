@@ -58,6 +58,25 @@ namespace
             processor.processBlock (buffer, midi);
         }
 
+        // A 4096-sample block of the 1 kHz sine at -18 dBFS in both channels, as the views
+        // were shown it and as the DSP object put it out at its defaults.
+        void expectTheTestSineInViewsAndOutput (const juce::AudioBuffer<float>& block)
+        {
+            ASSERT_EQ (sink.numSamples, 4096);
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                EXPECT_NEAR (sink.last.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
+                EXPECT_NEAR (block.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
+
+                for (int n = 0; n + 48 < 4096; ++n)
+                    ASSERT_NEAR (sink.last.getSample (channel, n + 48), sink.last.getSample (channel, n), 1e-6f);
+
+                for (int n = 0; n < 4096; ++n)
+                    ASSERT_NEAR (block.getSample (channel, n), sink.last.getSample (channel, n), 1e-5f);
+            }
+        }
+
         TalvenorAudioProcessor processor;
         CapturingSink sink { 4096 };
     };
@@ -76,20 +95,7 @@ TEST_F (TestSignalThroughProcessor, SineReplacesTheInputForTheViewsAndTheDsp)
     auto block = inputBlock (4096, 0.9f);
     process (block);
 
-    ASSERT_EQ (sink.numSamples, 4096);
-
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        EXPECT_NEAR (sink.last.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
-        EXPECT_NEAR (block.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
-
-        for (int n = 0; n + 48 < 4096; ++n)
-            ASSERT_NEAR (sink.last.getSample (channel, n + 48), sink.last.getSample (channel, n), 1e-6f);
-
-        // What the DSP object processed at its defaults is what the views were shown.
-        for (int n = 0; n < 4096; ++n)
-            ASSERT_NEAR (block.getSample (channel, n), sink.last.getSample (channel, n), 1e-5f);
-    }
+    expectTheTestSineInViewsAndOutput (block);
 
     processor.removeAudioDataSink (&sink);
 }
@@ -221,19 +227,7 @@ TEST_F (TestSignalThroughProcessor, TestSignalIsWrittenAfterTheReferenceSubstitu
         juce::FloatVectorOperations::fill (block.getWritePointer (c), values[c], 4096);
 
     process (block);
-    ASSERT_EQ (sink.numSamples, 4096);
-
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        EXPECT_NEAR (sink.last.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
-        EXPECT_NEAR (block.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
-
-        for (int n = 0; n + 48 < 4096; ++n)
-            ASSERT_NEAR (sink.last.getSample (channel, n + 48), sink.last.getSample (channel, n), 1e-6f);
-
-        for (int n = 0; n < 4096; ++n)
-            ASSERT_NEAR (block.getSample (channel, n), sink.last.getSample (channel, n), 1e-5f);
-    }
+    expectTheTestSineInViewsAndOutput (block);
 
     processor.removeAudioDataSink (&sink);
 }
