@@ -1,5 +1,7 @@
 #include "DisplayValues.h"
 
+#include "ChannelMode.h"
+
 #include <cmath>
 
 namespace DisplayValues
@@ -41,8 +43,8 @@ namespace DisplayValues
         const auto number = finiteNumber (value);
 
         if (! number.has_value() || *number < 0.0 || *number >= 3.0)
-            return 0;
+            return ChannelMode::midSide;
 
-        return (int) *number;
+        return ChannelMode::fromInt ((int) *number);
     }
 }

@@ -5,15 +5,16 @@
 #include "PluginState.h"
 #include "StringTables.h"
 #include "services/AnalyticsManager.h"
+#include "services/UsageReportTexts.h"
 
 #include <cmath>
 
 namespace
 {
-    // Set up the process-wide sender of usage reports; null until it exists.
-    std::unique_ptr<AnalyticsManager> createAnalytics()
+    // The sender of usage reports; without the build's endpoint it stays idle.
+    std::unique_ptr<AnalyticsManager> createAnalytics (juce::AudioProcessor::WrapperType wrapperType)
     {
-        return nullptr;
+        return std::make_unique<AnalyticsManager> (UsageReportTexts::format (wrapperType));
     }
 }
 
@@ -40,7 +41,7 @@ TalvenorAudioProcessor::TalvenorAudioProcessor()
     testSignalStereoMode = parameters.getRawParameterValue (ParameterIds::testSignalStereoMode);
     testSignalSweepRate = parameters.getRawParameterValue (ParameterIds::testSignalSweepRate);
 
-    analytics = createAnalytics();
+    analytics = createAnalytics (wrapperType);
 }
 
 TalvenorAudioProcessor::~TalvenorAudioProcessor()
@@ -83,7 +84,7 @@ void TalvenorAudioProcessor::reset()
 juce::AudioProcessorEditor* TalvenorAudioProcessor::createEditor()
 {
     if (analytics != nullptr)
-        analytics->trackEvent ("editor_opened");
+        analytics->trackEvent (UsageEvent ("editor_opened"));
 
     return createTalvenorEditor (*this);
 }
@@ -210,7 +211,15 @@ void TalvenorAudioProcessor::readTransport (int numSamples, double& beat, bool& 
             const auto sampleRate = getSampleRate();
 
             if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && sampleRate > 0.0)
-                beat = *ppq + numSamples * *bpm / (sampleRate * 60.0);
+            {
+                // A NaN or infinite position must not reach the views as the beat.
+                const auto end = *ppq + numSamples * *bpm / (sampleRate * 60.0);
+
+                if (std::isfinite (end))
+                    lastFiniteBeat = end;
+
+                beat = lastFiniteBeat;
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "FooterBar.h"
 
 #include "FooterIcons.h"
+#include "engine/ChannelMode.h"
 #include "engine/DisplayValues.h"
 #include "engine/ParameterLayout.h"
 #include "engine/StringTables.h"
@@ -287,7 +288,7 @@ void FooterBar::channelClicked (bool secondary)
 void FooterBar::setChannelMode (int requestedMode)
 {
     // A mode from outside 0..2 (an old or damaged project) is mid/side everywhere.
-    const auto mode = (requestedMode == 1 || requestedMode == 2) ? requestedMode : 0;
+    const auto mode = ChannelMode::fromInt (requestedMode);
 
     if (mode != requestedMode)
         channelModePill.setSelectedIndex (mode);

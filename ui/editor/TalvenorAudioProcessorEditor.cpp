@@ -2,6 +2,7 @@
 
 #include "engine/TalvenorAudioProcessor.h"
 #include "services/AnalyticsManager.h"
+#include "services/Settings.h"
 #include "ui/toolkit/Theme.h"
 
 namespace
@@ -16,7 +17,7 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
       audioProcessor (owner),
       footerBar (owner, &spectrumAnalyzer, &oscilloscope)
 {
-    Theme::setTheme (readTheme());
+    Theme::setTheme (Settings::getUiTheme());
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
@@ -34,6 +35,7 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     meteringDivider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     meteringDivider.onDrag = [this] (int step) { onMeteringDividerDragged (step); };
 
+    loadAnalyzerSettings();
     syncOscilloscopeColours();
 
     const auto display = audioProcessor.copyDisplayState();
@@ -41,8 +43,10 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     if (display.isValid() && display.getNumProperties() > 0)
         applyDisplayState (display);
 
+    spectrumAnalyzer.bandStripEnabled = Settings::getBandHints();
     spectrumAnalyzer.updateLayout();
     spectrumAnalyzer.repaint();
+    oscilloscope.setSplitView (Settings::getSplitView());
 
     installCallbacks();
 
@@ -51,7 +55,8 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     footerBar.stereoButton.onClick = [this] { onStereoClicked(); };
     footerBar.lufsButton.onClick = [this] { onLufsClicked(); };
 
-    loadWindowSettings();
+    loadMeteringColumn();
+    loadWindowSize();
 
     setResizable (true, true);
     setResizeLimits (EditorLayout::minWidth, EditorLayout::minHeight, EditorLayout::maxWidth, EditorLayout::maxHeight);
@@ -174,7 +179,7 @@ void TalvenorAudioProcessorEditor::setViewMode (int mode)
     {
         juce::StringPairArray parameters;
         parameters.set ("mode", mode != 0 ? "Oscilloscope" : "Spectrum");
-        audioProcessor.analytics->trackEvent ("view_mode_changed", parameters);
+        audioProcessor.analytics->trackEvent (UsageEvent ("view_mode_changed", parameters));
     }
 
     spectrumAnalyzer.setVisible (mode == 0);
@@ -192,7 +197,7 @@ void TalvenorAudioProcessorEditor::trackChannelModeChange (int mode)
 
     juce::StringPairArray parameters;
     parameters.set ("mode", mode == 1 ? "Left/Right" : mode == 2 ? "Tonal/Transient" : "Mid/Side");
-    audioProcessor.analytics->trackEvent ("channel_mode_changed", parameters);
+    audioProcessor.analytics->trackEvent (UsageEvent ("channel_mode_changed", parameters));
 }
 
 void TalvenorAudioProcessorEditor::onReferenceClicked()

@@ -82,8 +82,9 @@ private:
     void installCallbacks();
 
     // Settings file (EditorSettings.cpp)
-    static int readTheme();
-    void loadWindowSettings();
+    void loadAnalyzerSettings();
+    void loadMeteringColumn();
+    void loadWindowSize();
     void saveWindowSettings();
 
     // Layout (EditorLayoutApply.cpp)

@@ -3,12 +3,14 @@
 #include "engine/TalvenorAudioProcessor.h"
 #include "support/HostLikePrepare.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryHome.h"
 #include "ui/editor/TalvenorAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
 // A real processor and the editor it makes, as a host opens it: on the desktop in a window
-// of its own unless asked otherwise.
+// of its own unless asked otherwise. The settings file lives in a home folder of the rig's
+// own, so what one test's editor writes at close never reaches another test.
 struct EditorRig
 {
     EditorRig()
@@ -47,6 +49,7 @@ struct EditorRig
         return *window;
     }
 
+    TemporaryHome home;
     TalvenorAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
