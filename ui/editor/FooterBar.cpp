@@ -116,8 +116,7 @@ void FooterBar::buildChannelToggle (ToggleButton& button, const juce::Identifier
                                     const juce::String& outputParameter, bool secondary)
 {
     button.setInlineIcon (FooterIcons::dot, dotIconSize);
-    button.handlesModifierClicks = true;
-    button.setClickingTogglesState (false);
+    button.setHandlesModifierClicks (true);
     button.onClick = nullptr;
 
     const auto stored = DisplayValues::finiteNumber (processor.getDisplayProperty (visibleProperty));

@@ -115,7 +115,7 @@ TEST (FooterBar, StartsWithTheDocumentedControlStates)
     EXPECT_FALSE (f.saveButton.getClickingTogglesState());
     EXPECT_FALSE (f.loadButton.getClickingTogglesState());
     EXPECT_FALSE (f.channel1Button.getClickingTogglesState());
-    EXPECT_TRUE (f.channel1Button.handlesModifierClicks);
+    EXPECT_TRUE (f.channel1Button.handlesModifierClicks());
     EXPECT_TRUE (f.freezeButton.getClickingTogglesState());
 }
 
