@@ -14,7 +14,8 @@ namespace
         return (int) std::ceil (compat::getStringWidth (font, text));
     }
 
-    // A value and its unit side by side, the pair centred in the row's width.
+    // A value and its unit side by side, the pair centred in the row's width. What does not
+    // fit the row's width is cut off rather than drawn over the bar column.
     void drawValueAndUnit (juce::Graphics& g, int x, int width, int top, int height,
                            const juce::String& value, const juce::Font& valueFont, juce::Colour valueColour,
                            const juce::String& unit, const juce::Font& unitFont, int gap)
@@ -22,6 +23,9 @@ namespace
         const auto valueWidth = textWidth (valueFont, value);
         const auto unitWidth = textWidth (unitFont, unit);
         const auto x0 = x + (width - gap - unitWidth - valueWidth) / 2;
+
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (x, top - 64, width, height + 128);
 
         g.setColour (valueColour);
         g.setFont (valueFont);
