@@ -4,6 +4,15 @@
 
 namespace
 {
+    // One step of a channel towards its target by fadeAlpha / 255 of the distance, at least
+    // one unit, so that a faded pixel ends exactly on the background.
+    juce::uint8 fadeChannel (juce::uint8 value, juce::uint8 target) noexcept
+    {
+        const auto distance = (int) target - (int) value;
+        const auto rounding = distance > 0 ? 254 : -254;
+        return (juce::uint8) ((int) value + (distance * GoniometerTrail::fadeAlpha + rounding) / 255);
+    }
+
     // Corners, edges and centre of the 3 x 3 dot.
     constexpr float stencil[3][3] { { 0.15f, 0.45f, 0.15f },
                                     { 0.45f, 1.0f, 0.45f },
@@ -23,19 +32,15 @@ void GoniometerTrail::plot (const std::vector<float>& left, const std::vector<fl
     if (! image.isValid())
         return;
 
+    if (background != imageBackground)
     {
-        juce::Graphics g (image);
-
-        if (background != imageBackground)
-        {
-            g.fillAll (background);
-            imageBackground = background;
-        }
-
-        g.fillAll (background.withAlpha (fadeAlpha));
+        juce::Graphics (image).fillAll (background);
+        imageBackground = background;
     }
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    fade (pixels, background);
+
     const auto width = pixels.width;
     const auto height = pixels.height;
     const auto cx = (float) width * 0.5f;
@@ -70,6 +75,23 @@ void GoniometerTrail::plot (const std::vector<float>& left, const std::vector<fl
                 const auto weight = stencil[dy + 1][dx + 1];
                 pixels.setPixelColour (sx, sy, pixels.getPixelColour (sx, sy).interpolatedWith (dot, weight));
             }
+        }
+    }
+}
+
+void GoniometerTrail::fade (const juce::Image::BitmapData& pixels, juce::Colour background)
+{
+    const auto r = background.getRed(), g = background.getGreen(), b = background.getBlue();
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+
+            if (c != background)
+                pixels.setPixelColour (x, y, juce::Colour (fadeChannel (c.getRed(), r), fadeChannel (c.getGreen(), g),
+                                                           fadeChannel (c.getBlue(), b), background.getAlpha()));
         }
     }
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-// The goniometer's persistent square picture: every plot fades the old dots a little and
-// adds a dot of mid against side for every fourth sample. A change of background colour
-// clears the trail. [message thread]
+// The goniometer's persistent square picture: every plot fades the old dots a little towards
+// the background (until they reach it exactly) and adds a dot of mid against side for every
+// fourth sample. A change of background colour clears the trail. [message thread]
 class GoniometerTrail
 {
 public:
@@ -23,6 +23,8 @@ public:
     const juce::Image& getImage() const noexcept  { return image; }
 
 private:
+    static void fade (const juce::Image::BitmapData& pixels, juce::Colour background);
+
     juce::Image image;
     juce::Colour imageBackground { 0 };
 };
