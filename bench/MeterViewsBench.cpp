@@ -5,6 +5,7 @@
 //   frame_percent: the same as a share of one 16 ms frame
 #include "engine/TalvenorAudioProcessor.h"
 #include "support/FakeLufsSource.h"
+#include "support/StereoNoise.h"
 #include "ui/views/LufsMeterPanel.h"
 #include "ui/views/PerformanceDisplay.h"
 #include "ui/views/StereoMeteringPanel.h"
@@ -21,21 +22,9 @@ namespace
 
     enum Feed { idle = 0, withAudio = 1 };
 
-    // Stereo noise with a common and an opposite part, enough for a run of distinct frames.
     juce::AudioBuffer<float> wideNoise()
     {
-        juce::AudioBuffer<float> noise (2, samplesPerFrame * noiseFrames);
-        juce::Random random (1);
-
-        for (int i = 0; i < noise.getNumSamples(); ++i)
-        {
-            const auto common = random.nextFloat() - 0.5f;
-            const auto spread = 0.3f * (random.nextFloat() - 0.5f);
-            noise.setSample (0, i, common + spread);
-            noise.setSample (1, i, common - spread);
-        }
-
-        return noise;
+        return wideStereoNoise (samplesPerFrame * noiseFrames, 0.3f, 1);
     }
 
     // Runs tick-and-paint per iteration and reports the frame counters.

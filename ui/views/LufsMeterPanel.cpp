@@ -36,6 +36,15 @@ namespace
         g.drawText (unit, x0 + valueWidth + gap, top, unitWidth, height, juce::Justification::centredLeft, true);
     }
 
+    // One reading as a readout or tracker row shows it.
+    struct Reading
+    {
+        const char* label;
+        float value;
+        const char* unit;
+        juce::Colour colour;
+    };
+
     juce::String tickText (int value)
     {
         return value > 0 ? "+" + juce::String (value) : juce::String (value);
@@ -156,15 +165,7 @@ void LufsMeterPanel::drawMeterBar (juce::Graphics& g)
 
 void LufsMeterPanel::drawReadouts (juce::Graphics& g)
 {
-    struct Readout
-    {
-        const char* label;
-        float value;
-        const char* unit;
-        juce::Colour colour;
-    };
-
-    const Readout readouts[LufsMeterLayout::numReadouts] {
+    const Reading readouts[LufsMeterLayout::numReadouts] {
         { "SHORT TERM", shortTerm, "LUFS", LufsValueRules::loudnessColour (shortTerm) },
         { "INTEGRATED", integrated, "LUFS", LufsValueRules::loudnessColour (integrated) },
         { "LOUDNESS RANGE", loudnessRange, "LU", Theme::textBright },
@@ -204,15 +205,7 @@ void LufsMeterPanel::drawReadouts (juce::Graphics& g)
 
 void LufsMeterPanel::drawMaxTrackers (juce::Graphics& g)
 {
-    struct Tracker
-    {
-        const char* label;
-        float value;
-        const char* unit;
-        juce::Colour colour;
-    };
-
-    const Tracker trackers[LufsMeterLayout::numTrackers] {
+    const Reading trackers[LufsMeterLayout::numTrackers] {
         { "MOMENTARY MAX", maxMomentary, "LUFS", LufsValueRules::loudnessColour (maxMomentary) },
         { "SHORT TERM MAX", maxShortTerm, "LUFS", LufsValueRules::loudnessColour (maxShortTerm) },
         { "PEAK MAX", maxPeak, "dB", LufsValueRules::peakColour (maxPeak) },

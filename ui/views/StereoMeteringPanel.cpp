@@ -7,6 +7,16 @@
 namespace
 {
     constexpr juce::uint8 fillAlpha = 0x4c;
+
+    // A section's centred title in its top strip, lowered by inset; returns the strip's height.
+    int drawSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const char* title, int inset)
+    {
+        const auto strip = juce::jmin (area.getHeight(), StereoPanelLayout::titleHeight);
+        g.setColour (Theme::textDim);
+        g.drawText (title, area.getX(), area.getY() + inset, area.getWidth(), juce::jmax (0, strip - inset),
+                    juce::Justification::centred, true);
+        return strip;
+    }
 }
 
 StereoMeteringPanel::StereoMeteringPanel()
@@ -109,9 +119,7 @@ void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)
     const auto w = area.getWidth();
     const auto h = area.getHeight();
 
-    const auto t = juce::jmin (h, StereoPanelLayout::titleHeight);
-    g.setColour (Theme::textDim);
-    g.drawText ("Correlation", x, y, w, t, juce::Justification::centred, true);
+    const auto t = drawSectionTitle (g, area, "Correlation", 0);
 
     const auto lh = juce::jmin (20, h - t);
     const auto ly = y + h - lh;
@@ -129,7 +137,7 @@ void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)
     const auto pos = barX + (correlation + 1.0f) * 0.5f * barWidth;
     const auto colour = correlation >= 0.0f ? Theme::accent : MeterColours::red;
 
-    if (std::abs (correlation) > 0.01f)
+    if (std::abs (correlation) > 0.01f && ! bar.isEmpty())
     {
         // The fill grows from the centre towards the reading, on whichever side it lies.
         const auto from = juce::jmin (centre, pos);
@@ -166,9 +174,7 @@ void StereoMeteringPanel::drawWidthPerOctave (juce::Graphics& g)
     const auto w = area.getWidth();
     const auto h = area.getHeight();
 
-    const auto t = juce::jmin (h, StereoPanelLayout::titleHeight);
-    g.setColour (Theme::textDim);
-    g.drawText ("Width / Octave", x, y + 2, w, juce::jmax (0, t - 2), juce::Justification::centred, true);
+    const auto t = drawSectionTitle (g, area, "Width / Octave", 2);
 
     const auto lh = juce::jmin (20, h - t);
     const auto ly = y + h - lh;

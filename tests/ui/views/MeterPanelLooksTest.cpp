@@ -2,6 +2,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/FakeLufsSource.h"
 #include "support/ScopedTheme.h"
+#include "support/StereoNoise.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/views/LufsMeterPanel.h"
 #include "ui/views/PerformanceDisplay.h"
@@ -13,22 +14,6 @@
 namespace
 {
     const char* themeNames[] { "dark", "light", "balanced" };
-
-    // A wide mix: a common part and a smaller part of opposite sign in each channel.
-    juce::AudioBuffer<float> wideNoise (juce::Random& random, int samples)
-    {
-        juce::AudioBuffer<float> block (2, samples);
-
-        for (int i = 0; i < samples; ++i)
-        {
-            const auto common = random.nextFloat() - 0.5f;
-            const auto spread = 0.4f * (random.nextFloat() - 0.5f);
-            block.setSample (0, i, common + spread);
-            block.setSample (1, i, common - spread);
-        }
-
-        return block;
-    }
 
     bool hasPixelsOtherThan (const juce::Image& image, juce::Colour background)
     {
@@ -62,11 +47,9 @@ TEST (MeterPanelLooks, EveryViewInEveryTheme)
 
         StereoMeteringPanel stereo;
         stereo.setSize (180, 484);
-        juce::Random random (7);
-
         for (int tick = 0; tick < 40; ++tick)
         {
-            stereo.pushAudio (wideNoise (random, 768));
+            stereo.pushAudio (wideStereoNoise (768, 0.4f, tick));
             stereo.timerCallback();
         }
 

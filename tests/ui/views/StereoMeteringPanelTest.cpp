@@ -21,6 +21,8 @@ namespace
     const juce::Rectangle<int> pictureArea (10, 20, 160, 160);
     constexpr int pictureCentreX = 90, pictureCentreY = 100;
     const juce::Rectangle<int> correlationBar (4, 202, 172, 18);
+    // The bars of the width section: ten slots of 17.2 px from x = 4, 202 px high from y = 262.
+    const juce::Rectangle<int> widthBars (4, 262, 172, 202);
 
     using Generator = std::function<void (juce::Random&, float& left, float& right)>;
 
@@ -108,6 +110,18 @@ TEST (StereoMeteringPanel, ProcessorFedSignalsDriveTheReadings)
         const auto image = snapshotOf (rig.panel);
         const auto dots = dotsOf (image);
         EXPECT_GT (dots.size(), 4u);
+
+        // Width bars: full height under a cap in traceSecondary, or none at all.
+        if (c.width > 0.5f)
+        {
+            for (int b = 0; b < 10; ++b)
+                EXPECT_TRUE (coloursNear (image.getPixelAt (4 + juce::roundToInt (17.2f * (float) b) + 8, widthBars.getY()),
+                                          Theme::traceSecondary, 4)) << "band " << b;
+        }
+        else
+        {
+            EXPECT_EQ (countPixelsNear (image, Theme::background, 2, widthBars), widthBars.getWidth() * widthBars.getHeight());
+        }
 
         for (const auto& d : dots)
         {
