@@ -5,7 +5,15 @@
 void TalvenorAudioProcessorEditor::resized()
 {
     if (! fullscreen)
+    {
         footerBar.setVisible (true);
+
+        if (stereoPanelVisible)
+            stereoPanel.setVisible (true);
+
+        if (lufsPanelVisible)
+            lufsPanel.setVisible (true);
+    }
 
     const auto meteringShown = stereoPanelVisible || lufsPanelVisible;
     applyLayout (EditorLayout ({ getWidth(), getHeight(), fullscreen, meteringShown, meteringPanelWidth }));
@@ -18,25 +26,30 @@ void TalvenorAudioProcessorEditor::applyLayout (const EditorLayout& layout)
 
     if (fullscreen)
     {
-        footerBar.setVisible (false);
-        meteringDivider.setVisible (false);
+        for (auto* part : std::initializer_list<juce::Component*> { &footerBar, &stereoPanel, &lufsPanel, &meteringDivider })
+            part->setVisible (false);
+
         spectrumAnalyzer.setBounds (layout.view);
         oscilloscope.setBounds (layout.view);
     }
     else
     {
         footerBar.setBounds (layout.footerBar);
-
         (viewMode == 0 ? static_cast<juce::Component&> (spectrumAnalyzer) : oscilloscope).setBounds (layout.view);
 
         if (layout.dividerShown)
+        {
             meteringDivider.setBounds (layout.divider);
+            (stereoPanelVisible ? static_cast<juce::Component&> (stereoPanel) : lufsPanel).setBounds (layout.meteringPanel);
+        }
 
         meteringDivider.setVisible (layout.dividerShown);
     }
 
     if (panelBackdrop != nullptr)
         panelBackdrop->setBounds (layout.backdrop);
+
+    performanceDisplay.setBounds (layout.performanceDisplay);
 }
 
 void TalvenorAudioProcessorEditor::setFullscreen (bool on)
@@ -74,13 +87,17 @@ void TalvenorAudioProcessorEditor::meteringToggleClicked (bool stereo)
     // Showing one panel of the column hides the other.
     auto& shown = stereo ? stereoPanelVisible : lufsPanelVisible;
     auto& other = stereo ? lufsPanelVisible : stereoPanelVisible;
+    juce::Component& panel = stereo ? static_cast<juce::Component&> (stereoPanel) : lufsPanel;
+    juce::Component& otherPanel = stereo ? static_cast<juce::Component&> (lufsPanel) : stereoPanel;
     auto& otherButton = stereo ? footerBar.lufsButton : footerBar.stereoButton;
 
     shown = (stereo ? footerBar.stereoButton : footerBar.lufsButton).getToggleState();
+    panel.setVisible (shown);
 
     if (shown && other)
     {
         other = false;
+        otherPanel.setVisible (false);
         otherButton.setToggleState (false, juce::dontSendNotification);
     }
 

@@ -20,12 +20,14 @@ void TalvenorAudioProcessorEditor::loadMeteringColumn()
     if (stereoVisible)
     {
         stereoPanelVisible = true;
+        stereoPanel.setVisible (true);
         footerBar.stereoButton.setToggleState (true, juce::dontSendNotification);
     }
 
     if (Settings::getLufsVisible() && ! stereoPanelVisible)
     {
         lufsPanelVisible = true;
+        lufsPanel.setVisible (true);
         footerBar.lufsButton.setToggleState (true, juce::dontSendNotification);
     }
 }

@@ -15,6 +15,7 @@ namespace
 TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       audioProcessor (owner),
+      lufsPanel (owner),
       footerBar (owner, &spectrumAnalyzer, &oscilloscope)
 {
     Theme::setTheme (Settings::getUiTheme());
@@ -25,10 +26,14 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
         setLookAndFeel (&lookAndFeel);
 
     refreshTheme();
-    addViews();
+
+    addAndMakeVisible (spectrumAnalyzer);
+    addChildComponent (oscilloscope);
 
     hintManager.setDefaultHint ("HOVER", "To see tooltips");
 
+    addChildComponent (stereoPanel);
+    addChildComponent (lufsPanel);
     registerSinks();
 
     addChildComponent (meteringDivider);
@@ -55,6 +60,10 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     footerBar.stereoButton.onClick = [this] { onStereoClicked(); };
     footerBar.lufsButton.onClick = [this] { onLufsClicked(); };
 
+    performanceDisplay.setProcessor (&audioProcessor);
+    performanceDisplay.setVisible (performanceVisible);
+    addChildComponent (performanceDisplay);
+
     loadMeteringColumn();
     loadWindowSize();
 
@@ -65,8 +74,10 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     addKeyListener (this);
 
     footerBar.setHintManager (&hintManager);
-    oscilloscope.setHintManager (&hintManager);
+    stereoPanel.setHintManager (&hintManager);
+    lufsPanel.setHintManager (&hintManager);
     spectrumAnalyzer.hintManager = &hintManager;
+    oscilloscope.setHintManager (&hintManager);
 
     startTimer (timerIntervalMs);
 }
@@ -89,6 +100,7 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
 
     audioProcessor.replaceDisplayState (state);
 
+    audioProcessor.setGhostDataSink (nullptr);
     unregisterSinks();
 
     spectrumAnalyzer.onFullscreenChanged = nullptr;
@@ -96,6 +108,7 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
     spectrumAnalyzer.onBandAudition = nullptr;
     footerBar.onViewModeChanged = nullptr;
     footerBar.onChannelModeChanged = nullptr;
+    performanceDisplay.setProcessor (nullptr);
 
     saveWindowSettings();
 
@@ -107,14 +120,10 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
     meteringDivider.onDrag = nullptr;
 
     // The views' hover hints point into the hint manager, which goes before them.
-    oscilloscope.setHintManager (nullptr);
     spectrumAnalyzer.hintManager = nullptr;
-}
-
-void TalvenorAudioProcessorEditor::addViews()
-{
-    addAndMakeVisible (spectrumAnalyzer);
-    addChildComponent (oscilloscope);
+    oscilloscope.setHintManager (nullptr);
+    stereoPanel.setHintManager (nullptr);
+    lufsPanel.setHintManager (nullptr);
 }
 
 void TalvenorAudioProcessorEditor::registerSinks()
@@ -124,13 +133,18 @@ void TalvenorAudioProcessorEditor::registerSinks()
     audioProcessor.addAudioDataSink (&spectrumAnalyzer);
     audioProcessor.addAudioDataSink (&oscilloscope);
     audioProcessor.setGhostDataSink (&spectrumAnalyzer);
-    spectrumAnalyzer.setSampleRate (rate);
-    oscilloscope.setSampleRate (rate);
+    audioProcessor.addAudioDataSink (&stereoPanel);
+    audioProcessor.addAudioDataSink (&lufsPanel);
+
+    for (IAudioDataSink* sink : { (IAudioDataSink*) &spectrumAnalyzer, (IAudioDataSink*) &oscilloscope,
+                                  (IAudioDataSink*) &stereoPanel, (IAudioDataSink*) &lufsPanel })
+        sink->setSampleRate (rate);
 }
 
 void TalvenorAudioProcessorEditor::unregisterSinks()
 {
-    audioProcessor.setGhostDataSink (nullptr);
+    audioProcessor.removeAudioDataSink (&lufsPanel);
+    audioProcessor.removeAudioDataSink (&stereoPanel);
     audioProcessor.removeAudioDataSink (&oscilloscope);
     audioProcessor.removeAudioDataSink (&spectrumAnalyzer);
 }

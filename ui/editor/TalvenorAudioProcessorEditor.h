@@ -6,8 +6,11 @@
 #include "ui/toolkit/PanelBackdrop.h"
 #include "ui/toolkit/PanelDivider.h"
 #include "ui/toolkit/TalvenorLookAndFeel.h"
+#include "ui/views/LufsMeterPanel.h"
 #include "ui/views/OscilloscopeView.h"
+#include "ui/views/PerformanceDisplay.h"
 #include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/StereoMeteringPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -59,8 +62,11 @@ public:
     bool isFullscreen() const noexcept             { return fullscreen; }
     void setFullscreen (bool on);
     FooterBar& getFooterBar() noexcept             { return footerBar; }
-    OscilloscopeView& getOscilloscope() noexcept   { return oscilloscope; }
-    SpectrumAnalyzer& getSpectrumAnalyzer() noexcept { return spectrumAnalyzer; }
+    SpectrumAnalyzer& getSpectrumAnalyzer() noexcept      { return spectrumAnalyzer; }
+    OscilloscopeView& getOscilloscope() noexcept          { return oscilloscope; }
+    StereoMeteringPanel& getStereoPanel() noexcept        { return stereoPanel; }
+    LufsMeterPanel& getLufsPanel() noexcept               { return lufsPanel; }
+    PerformanceDisplay& getPerformanceDisplay() noexcept  { return performanceDisplay; }
     HintManager& getHintManager() noexcept         { return hintManager; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
@@ -76,7 +82,6 @@ public:
 
 private:
     // Construction and destruction (TalvenorAudioProcessorEditor.cpp)
-    void addViews();
     void registerSinks();
     void unregisterSinks();
     void installCallbacks();
@@ -99,13 +104,16 @@ private:
     SpectrumAnalyzer spectrumAnalyzer;
     OscilloscopeView oscilloscope;
     int viewMode = 0;
+    StereoMeteringPanel stereoPanel;
     bool stereoPanelVisible = false;
+    LufsMeterPanel lufsPanel;
     bool lufsPanelVisible = false;
     int meteringPanelWidth = 180;
     FooterBar footerBar;
     HintManager hintManager;
     std::unique_ptr<PanelBackdrop> panelBackdrop;
     PanelDivider meteringDivider;
+    PerformanceDisplay performanceDisplay;
     bool performanceVisible = false;
     bool fullscreen = false;
 

@@ -41,6 +41,8 @@ TEST (EditorSettings, WindowAndMeteringColumnFromTheSettingsFile)
         EXPECT_EQ (footer.stereoButton.getToggleState(), c.stereo) << c.name;
         EXPECT_EQ (footer.lufsButton.getToggleState(), c.lufs) << c.name;
         EXPECT_EQ (editor.getMeteringDivider().isVisible(), c.stereo || c.lufs) << c.name;
+        EXPECT_EQ (editor.getStereoPanel().isVisible(), c.stereo) << c.name;
+        EXPECT_EQ (editor.getLufsPanel().isVisible(), c.lufs) << c.name;
     }
 }
 

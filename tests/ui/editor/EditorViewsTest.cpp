@@ -10,23 +10,31 @@ TEST (EditorViews, LayoutOfTheViewsAndPanels)
     auto& editor = rig.open();
     auto& spectrum = editor.getSpectrumAnalyzer();
     auto& scope = editor.getOscilloscope();
+    auto& stereo = editor.getStereoPanel();
     using R = juce::Rectangle<int>;
 
     EXPECT_TRUE (spectrum.isVisible());
     EXPECT_FALSE (scope.isVisible());
     EXPECT_EQ (spectrum.getBounds(), R (12, 40, 1076, 484));
+    EXPECT_EQ (editor.getPerformanceDisplay().getBounds(), R (978, 2, 120, 34));
+    EXPECT_FALSE (editor.getPerformanceDisplay().isVisible());
 
     clickOn (editor.getFooterBar().stereoButton);
     EXPECT_EQ (spectrum.getBounds(), R (12, 40, 891, 484));
+    EXPECT_EQ (stereo.getBounds(), R (908, 40, 180, 484));
+    EXPECT_TRUE (stereo.isVisible());
 
     editor.setSize (1500, 800);
     editor.setFullscreen (true);
     EXPECT_EQ (spectrum.getBounds(), R (0, 0, 1500, 776));
     EXPECT_EQ (scope.getBounds(), R (0, 0, 1500, 776));
     EXPECT_FALSE (scope.isVisible());
+    EXPECT_FALSE (stereo.isVisible());
     EXPECT_FALSE (editor.getFooterBar().isVisible());
 
     editor.setFullscreen (false);
+    EXPECT_TRUE (stereo.isVisible());
+    EXPECT_EQ (stereo.getBounds(), R (1308, 40, 180, 684));
     EXPECT_EQ (spectrum.getBounds(), R (12, 40, 1291, 684));
 
     editor.getFooterBar().viewModePill.menuResult (2);
@@ -119,7 +127,7 @@ TEST (EditorViews, EveryViewIsFedWhileTheEditorIsOpen)
     EditorPlayback playback (rig.processor);
 
     playback.play (0.1);
-    EXPECT_EQ (EditorPlayback::tickViews (editor), 2);
+    EXPECT_EQ (EditorPlayback::tickViews (editor), 4);
     playback.run (editor, 1.0);
 
     const auto& curve = editor.getSpectrumAnalyzer().getPrimaryCurve();
