@@ -213,3 +213,61 @@ TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
     EXPECT_EQ (display->getIntAttribute ("channelMode", -1), 2);
     EXPECT_EQ (display->getIntAttribute ("viewMode", -1), 1);
 }
+
+TEST (Standalone, OpensItsWindowAtTheSizeTheSettingsFileHolds)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("TalvenorHome", {});
+    const juce::ScopeGuard removeHome { [&] { home.deleteRecursively(); } };
+    const auto configFolder = home.getChildFile (".config");
+    ASSERT_TRUE (configFolder.getChildFile ("Cindervale/Talvenor").createDirectory());
+
+    {
+        auto own = openSettings (configFolder.getChildFile ("Cindervale/Talvenor/Talvenor.settings"));
+        own.setValue ("editorWidth", 1500);
+        own.setValue ("editorHeight", 800);
+        ASSERT_TRUE (own.saveIfNeeded());
+
+        // No muted-input notice above the editor: the window is the editor alone.
+        auto shell = openSettings (configFolder.getChildFile ("Talvenor.settings"));
+        shell.setValue ("shouldMuteInput", false);
+        ASSERT_TRUE (shell.saveIfNeeded());
+    }
+
+    XDisplay x11;
+    ASSERT_NE (x11.get(), nullptr);
+
+    juce::ChildProcess app;
+    ASSERT_TRUE (app.start (juce::StringArray { "env",
+                                                "HOME=" + home.getFullPathName(),
+                                                "XDG_CONFIG_HOME=" + configFolder.getFullPathName(),
+                                                TALVENOR_STANDALONE_PATH }, 0));
+
+    ::Window window = 0;
+    XWindowAttributes attributes {};
+
+    // The shell may resize its window while it starts: wait for the editor's size.
+    for (int attempt = 0; attempt < 400 && app.isRunning(); ++attempt)
+    {
+        juce::Thread::sleep (50);
+        window = x11.findWindow ("Talvenor", home.getFullPathName());
+
+        if (window != 0 && XGetWindowAttributes (x11.get(), window, &attributes) != 0
+            && attributes.width == 1500 && attributes.height == 800)
+            break;
+    }
+
+    ASSERT_NE (window, 0u) << "the standalone's window did not appear";
+    EXPECT_EQ (attributes.width, 1500);
+    EXPECT_EQ (attributes.height, 800);
+
+    for (int attempt = 0; attempt < 20 && app.isRunning(); ++attempt)
+    {
+        if (const auto current = x11.findWindow ("Talvenor", home.getFullPathName()))
+            x11.askToClose (current);
+
+        app.waitForProcessToFinish (1000);
+    }
+
+    if (app.isRunning())
+        app.kill();
+}
