@@ -214,60 +214,86 @@ TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
     EXPECT_EQ (display->getIntAttribute ("viewMode", -1), 1);
 }
 
+namespace
+{
+    // Runs the standalone with the editor size given in its per-user settings file and
+    // returns the size its window settles at, frame included; (0, 0) if no window showed.
+    std::pair<int, int> standaloneWindowSize (int editorWidth, int editorHeight)
+    {
+        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("TalvenorHome", {});
+        const juce::ScopeGuard removeHome { [&] { home.deleteRecursively(); } };
+        const auto configFolder = home.getChildFile (".config");
+        configFolder.getChildFile ("Cindervale/Talvenor").createDirectory();
+
+        {
+            auto own = openSettings (configFolder.getChildFile ("Cindervale/Talvenor/Talvenor.settings"));
+            own.setValue ("editorWidth", editorWidth);
+            own.setValue ("editorHeight", editorHeight);
+            own.saveIfNeeded();
+
+            // No muted-input notice above the editor.
+            auto shell = openSettings (configFolder.getChildFile ("Talvenor.settings"));
+            shell.setValue ("shouldMuteInput", false);
+            shell.saveIfNeeded();
+        }
+
+        XDisplay x11;
+        juce::ChildProcess app;
+
+        if (x11.get() == nullptr
+            || ! app.start (juce::StringArray { "env", "HOME=" + home.getFullPathName(),
+                                                "XDG_CONFIG_HOME=" + configFolder.getFullPathName(),
+                                                TALVENOR_STANDALONE_PATH }, 0))
+            return {};
+
+        std::pair<int, int> size, previous;
+        int steady = 0;
+
+        // The shell may resize its window while it starts: wait until the size holds.
+        for (int attempt = 0; attempt < 400 && steady < 6 && app.isRunning(); ++attempt)
+        {
+            juce::Thread::sleep (50);
+            XWindowAttributes attributes {};
+
+            if (const auto window = x11.findWindow ("Talvenor", home.getFullPathName());
+                window != 0 && XGetWindowAttributes (x11.get(), window, &attributes) != 0)
+            {
+                size = { attributes.width, attributes.height };
+                steady = size == previous ? steady + 1 : 0;
+                previous = size;
+            }
+        }
+
+        for (int attempt = 0; attempt < 20 && app.isRunning(); ++attempt)
+        {
+            if (const auto current = x11.findWindow ("Talvenor", home.getFullPathName()))
+                x11.askToClose (current);
+
+            app.waitForProcessToFinish (1000);
+        }
+
+        if (app.isRunning())
+            app.kill();
+
+        return size;
+    }
+}
+
 TEST (Standalone, OpensItsWindowAtTheSizeTheSettingsFileHolds)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("TalvenorHome", {});
-    const juce::ScopeGuard removeHome { [&] { home.deleteRecursively(); } };
-    const auto configFolder = home.getChildFile (".config");
-    ASSERT_TRUE (configFolder.getChildFile ("Cindervale/Talvenor").createDirectory());
+    // The shell's frame adds the same margin to every size.
+    const auto atDefault = standaloneWindowSize (1100, 600);
+    ASSERT_GT (atDefault.first, 0) << "the standalone's window did not appear";
 
+    struct { int width, height, expectedWidth, expectedHeight; } cases[] = {
+        { 1500, 800, 1500, 800 },
+        { 5000, 100, 2200, 600 },
+    };
+
+    for (const auto& c : cases)
     {
-        auto own = openSettings (configFolder.getChildFile ("Cindervale/Talvenor/Talvenor.settings"));
-        own.setValue ("editorWidth", 1500);
-        own.setValue ("editorHeight", 800);
-        ASSERT_TRUE (own.saveIfNeeded());
-
-        // No muted-input notice above the editor: the window is the editor alone.
-        auto shell = openSettings (configFolder.getChildFile ("Talvenor.settings"));
-        shell.setValue ("shouldMuteInput", false);
-        ASSERT_TRUE (shell.saveIfNeeded());
+        const auto size = standaloneWindowSize (c.width, c.height);
+        EXPECT_EQ (size.first - atDefault.first, c.expectedWidth - 1100) << c.width << " x " << c.height;
+        EXPECT_EQ (size.second - atDefault.second, c.expectedHeight - 600) << c.width << " x " << c.height;
     }
-
-    XDisplay x11;
-    ASSERT_NE (x11.get(), nullptr);
-
-    juce::ChildProcess app;
-    ASSERT_TRUE (app.start (juce::StringArray { "env",
-                                                "HOME=" + home.getFullPathName(),
-                                                "XDG_CONFIG_HOME=" + configFolder.getFullPathName(),
-                                                TALVENOR_STANDALONE_PATH }, 0));
-
-    ::Window window = 0;
-    XWindowAttributes attributes {};
-
-    // The shell may resize its window while it starts: wait for the editor's size.
-    for (int attempt = 0; attempt < 400 && app.isRunning(); ++attempt)
-    {
-        juce::Thread::sleep (50);
-        window = x11.findWindow ("Talvenor", home.getFullPathName());
-
-        if (window != 0 && XGetWindowAttributes (x11.get(), window, &attributes) != 0
-            && attributes.width == 1500 && attributes.height == 800)
-            break;
-    }
-
-    ASSERT_NE (window, 0u) << "the standalone's window did not appear";
-    EXPECT_EQ (attributes.width, 1500);
-    EXPECT_EQ (attributes.height, 800);
-
-    for (int attempt = 0; attempt < 20 && app.isRunning(); ++attempt)
-    {
-        if (const auto current = x11.findWindow ("Talvenor", home.getFullPathName()))
-            x11.askToClose (current);
-
-        app.waitForProcessToFinish (1000);
-    }
-
-    if (app.isRunning())
-        app.kill();
 }
