@@ -136,6 +136,26 @@ namespace
         options.storageFormat = juce::PropertiesFile::storeAsXML;
         return juce::PropertiesFile (file, options);
     }
+
+    // The shell may still replace its first window while it starts, so a close request can
+    // land on a window that is already gone: ask again until the application quits. False
+    // (and the process killed) if it never did.
+    bool closeStandalone (XDisplay& x11, juce::ChildProcess& app, const juce::File& home)
+    {
+        for (int attempt = 0; attempt < 20 && app.isRunning(); ++attempt)
+        {
+            if (const auto current = x11.findWindow ("Talvenor", home.getFullPathName()))
+                x11.askToClose (current);
+
+            app.waitForProcessToFinish (1000);
+        }
+
+        if (! app.isRunning())
+            return true;
+
+        app.kill();
+        return false;
+    }
 }
 
 TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
@@ -177,21 +197,8 @@ TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
 
     ASSERT_NE (window, 0u) << "the standalone's window did not appear";
 
-    // The shell may still replace its first window while it starts, so a close request can
-    // land on a window that is already gone: ask again until the application quits.
-    for (int attempt = 0; attempt < 20 && app.isRunning(); ++attempt)
-    {
-        if (const auto current = x11.findWindow ("Talvenor", home.getFullPathName()))
-            x11.askToClose (current);
-
-        app.waitForProcessToFinish (1000);
-    }
-
-    if (app.isRunning())
-    {
-        app.kill();
+    if (! closeStandalone (x11, app, home))
         FAIL() << "the standalone did not quit when its window was closed";
-    }
 
     auto settings = openSettings (settingsFile);
     juce::MemoryBlock block;
@@ -264,17 +271,7 @@ namespace
             }
         }
 
-        for (int attempt = 0; attempt < 20 && app.isRunning(); ++attempt)
-        {
-            if (const auto current = x11.findWindow ("Talvenor", home.getFullPathName()))
-                x11.askToClose (current);
-
-            app.waitForProcessToFinish (1000);
-        }
-
-        if (app.isRunning())
-            app.kill();
-
+        closeStandalone (x11, app, home);
         return size;
     }
 }

@@ -61,11 +61,16 @@ TEST (EditorViews, NineDisplayValuesSurviveCloseAndReopen)
         spectrum.setCurveDecay (0.85f);
         spectrum.setSlope (4.5f);
         editor.setFullscreen (true);
+        clickOn (footer.channel2Button);
     }
+    rig.processor.setDisplayProperty ("presetName", "Warm Bus");
     rig.close();
 
+    // The nine values and the preset name; the channel toggles' own entries are dropped.
     const auto saved = rig.processor.copyDisplayState();
-    EXPECT_EQ (saved.getNumProperties(), 9);
+    EXPECT_EQ (saved.getNumProperties(), 10);
+    EXPECT_EQ (saved.getProperty ("presetName").toString(), "Warm Bus");
+    EXPECT_FALSE (saved.hasProperty ("secondaryVisible"));
     EXPECT_DOUBLE_EQ ((double) saved.getProperty (StateIds::curveDecay), (double) 0.85f);
 
     auto& editor = rig.open();
@@ -91,6 +96,7 @@ TEST (EditorViews, NineDisplayValuesSurviveCloseAndReopen)
     EXPECT_FLOAT_EQ (spectrum.getCurveDecay(), 0.85f);
     EXPECT_FLOAT_EQ (spectrum.getSlope(), 4.5f);
     EXPECT_FALSE (editor.isFullscreen());
+    EXPECT_EQ (footer.channel1Button.getButtonText(), "TRANS");
 }
 
 TEST (EditorViews, FftValuesOfTheTreeAreLimitedOrLeftToTheAnalyser)

@@ -141,47 +141,6 @@ TEST (TalvenorAudioProcessorEditor, LookAndFeelIsTheDefaultOnlyWhileItsEditorLiv
     EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), lookOfB);
 }
 
-TEST (TalvenorAudioProcessorEditor, DisplayValuesSurviveCloseAndReopen)
-{
-    EditorRig rig;
-    {
-        auto& editor = rig.open();
-        auto& footer = editor.getFooterBar();
-        footer.channelModePill.menuResult (2);
-        footer.viewModePill.menuResult (2);
-        footer.verticalScalePill.menuResult (4);
-        footer.timeDivisionPill.menuResult (6);
-        clickOn (footer.spectralButton);
-    }
-
-    rig.processor.setDisplayProperty ("presetName", "Warm Bus");
-    rig.close();
-
-    const auto saved = rig.processor.copyDisplayState();
-    EXPECT_EQ (saved.getProperty ("presetName").toString(), "Warm Bus");
-    EXPECT_FALSE (saved.hasProperty ("primaryVisible"));
-
-    auto& editor = rig.open();
-    auto& footer = editor.getFooterBar();
-    EXPECT_EQ (footer.channelModePill.getSelectedIndex(), 1);
-    EXPECT_EQ (footer.channel1Button.getButtonText(), "LEFT");
-    EXPECT_EQ (rig.processor.dsp.getChannelMode(), 1);
-    EXPECT_EQ (editor.getViewMode(), 1);
-    EXPECT_EQ (footer.getViewMode(), 1);
-    EXPECT_EQ (footer.verticalScalePill.getSelectedIndex(), 3);
-    EXPECT_EQ (footer.timeDivisionPill.getSelectedIndex(), 5);
-    EXPECT_TRUE (footer.spectralButton.getToggleState());
-    EXPECT_FALSE (editor.isFullscreen());
-
-    auto& scope = editor.getOscilloscope();
-    EXPECT_TRUE (scope.isVisible());
-    EXPECT_EQ (scope.getBounds(), juce::Rectangle<int> (12, 40, 1076, 484));
-    EXPECT_FLOAT_EQ (scope.getVerticalScale(), 2.0f);
-    EXPECT_EQ (scope.getTimeDivision(), 5);
-    EXPECT_TRUE (scope.isSpectralColouring());
-    EXPECT_EQ (scope.getChannelMode(), 1);
-}
-
 TEST (TalvenorAudioProcessorEditor, HostileDisplayValuesLeaveEverythingConsistent)
 {
     struct Case
