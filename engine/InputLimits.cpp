@@ -169,7 +169,7 @@ namespace InputLimits
 
         // The file may have grown since its size was asked: read one byte past the limit.
         juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block, (juce::ssize_t) limits.maxBytes + 1);
+        stream.readIntoMemoryBlock (block, (ssize_t) limits.maxBytes + 1);
 
         if (! isAcceptable (static_cast<const char*> (block.getData()), block.getSize(), syntax, limits))
             return std::nullopt;
