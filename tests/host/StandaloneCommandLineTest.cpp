@@ -81,4 +81,13 @@ TEST_P (StandaloneCommandLine, AnswersOnTheTerminalWithoutADisplay)
         EXPECT_EQ (output.trim().indexOfChar ('\n'), -1) << "one sentence expected, got: " << output;
 }
 
-INSTANTIATE_TEST_SUITE_P (NoDisplay, StandaloneCommandLine, testing::ValuesIn (cases()));
+INSTANTIATE_TEST_SUITE_P (NoDisplay, StandaloneCommandLine, testing::ValuesIn (cases()),
+                          [] (const testing::TestParamInfo<CommandLineCase>& paramInfo)
+                          {
+                              juce::String name;
+
+                              for (auto c : juce::String (paramInfo.param.what))
+                                  name << (juce::CharacterFunctions::isLetterOrDigit (c) ? juce::String::charToString (c) : "_");
+
+                              return name.toStdString();
+                          });

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,27 @@ namespace
         ~ScopedServerName() { unsetenv ("JACK_DEFAULT_SERVER"); }
     };
 
+    // JACK servers running side by side disturb each other (clients fail to open, or the
+    // dummy clock stalls), so test processes that ctest runs in parallel take turns here.
+    class ScopedMachineWideTurn
+    {
+    public:
+        ScopedMachineWideTurn() : fd (open ("/tmp/talvenor-jack-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+        {
+            if (fd >= 0)
+                flock (fd, LOCK_EX);
+        }
+
+        ~ScopedMachineWideTurn()
+        {
+            if (fd >= 0)
+                close (fd);  // releases the lock
+        }
+
+    private:
+        int fd;
+    };
+
     juce::AudioIODeviceType* findType (juce::AudioDeviceManager& manager, const juce::String& name)
     {
         for (auto* type : manager.getAvailableDeviceTypes())
@@ -121,6 +143,7 @@ namespace
 
 TEST_P (StandaloneOnJack, ListsOpensAndFeedsTheProcessorAtTheServersRateAndBlockSize)
 {
+    const ScopedMachineWideTurn turn;
     const auto config = GetParam();
     const auto serverName = "talvenor-test-" + juce::String (getpid()) + "-" + juce::String (config.blockSize);
     const ScopedServerName useServer (serverName);
@@ -209,4 +232,8 @@ TEST_P (StandaloneOnJack, ListsOpensAndFeedsTheProcessorAtTheServersRateAndBlock
 }
 
 INSTANTIATE_TEST_SUITE_P (DummyServers, StandaloneOnJack,
-                          testing::Values (ServerCase { 32000, 256 }, ServerCase { 96000, 64 }));
+                          testing::Values (ServerCase { 32000, 256 }, ServerCase { 96000, 64 }),
+                          [] (const testing::TestParamInfo<ServerCase>& paramInfo)
+                          {
+                              return std::to_string (paramInfo.param.sampleRate) + "Hz_" + std::to_string (paramInfo.param.blockSize) + "Samples";
+                          });
