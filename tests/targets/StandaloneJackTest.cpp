@@ -39,6 +39,7 @@ namespace
             : log (juce::File::createTempFile (".jackd.log"))
         {
             const juce::StringArray arguments { "timeout", "60", "jackd", "--no-realtime", "--name", serverName,
+                                                "--timeout", "10000",  // a slow client on a busy machine stays in
                                                 "-d", "dummy",
                                                 "--rate", juce::String (config.sampleRate),
                                                 "--period", juce::String (config.blockSize) };
@@ -214,7 +215,8 @@ TEST_P (StandaloneOnJack, ListsOpensAndFeedsTheProcessorAtTheServersRateAndBlock
     processor.removeAudioDataSink (&sink);
     server.stop();
 
-    ASSERT_TRUE (arrived) << "the processor received " << audioBlocks().size() << " blocks from JACK";
+    ASSERT_TRUE (arrived) << "the processor received " << audioBlocks().size() << " blocks from JACK; jackd said:\n"
+                          << server.output();
 
     bool preparedAtServerRate = false;
 
