@@ -39,7 +39,9 @@ namespace
             : log (juce::File::createTempFile (".jackd.log"))
         {
             const juce::StringArray arguments { "timeout", "60", "jackd", "--no-realtime", "--name", serverName,
-                                                "--timeout", "10000",  // a slow client on a busy machine stays in
+                                                // Each cycle waits for its client, however busy the
+                                                // machine: no cycle is skipped and no client dropped.
+                                                "--sync", "--timeout", "10000",
                                                 "-d", "dummy",
                                                 "--rate", juce::String (config.sampleRate),
                                                 "--period", juce::String (config.blockSize) };
