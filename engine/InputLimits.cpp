@@ -99,8 +99,12 @@ namespace InputLimits
 
                     ++i;
 
-                    if (previous != '/' && ++depth > maxDepth)
+                    // A self-closing element is still one level of the parser's recursion.
+                    if (depth + 1 > maxDepth)
                         return false;
+
+                    if (previous != '/')
+                        ++depth;
                 }
             }
 

@@ -27,10 +27,11 @@ namespace
     {
         const DepthCase cases[] = {
             { "flat xml", Syntax::xml, "<a><b x=\"1\"/><c>t</c></a>", 2, true },
-            { "three levels, limit 2", Syntax::xml, "<a><b><c/></b></a>", 2, true },
+            { "self-closing third level, limit 2", Syntax::xml, "<a><b><c/></b></a>", 2, false },
+            { "self-closing third level, limit 3", Syntax::xml, "<a><b><c/></b></a>", 3, true },
             { "three open levels, limit 2", Syntax::xml, "<a><b><c></c></b></a>", 2, false },
             { "declaration and comment", Syntax::xml, "<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", 1, true },
-            { "'>' and '/' inside attribute", Syntax::xml, "<a v=\"x/>y\"><b/></a>", 1, true },
+            { "'>' and '/' inside attribute", Syntax::xml, "<a v=\"x/>y\"><b/></a>", 2, true },
             { "CDATA holds tags", Syntax::xml, "<a><![CDATA[<b><c><d>]]></a>", 1, true },
             { "doctype subset", Syntax::xml, "<!DOCTYPE a [<!ENTITY e \"x\">]><a/>", 1, true },
             { "siblings do not add up", Syntax::xml, repeated ("<a></a>", 1000), 1, true },
