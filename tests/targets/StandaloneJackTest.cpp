@@ -236,7 +236,7 @@ TEST_P (StandaloneOnJack, ListsOpensAndFeedsTheProcessorAtTheServersRateAndBlock
 }
 
 INSTANTIATE_TEST_SUITE_P (DummyServers, StandaloneOnJack,
-                          testing::Values (ServerCase { 32000, 256 }, ServerCase { 96000, 64 }),
+                          testing::Values (ServerCase { 32000, 256 }, ServerCase { 96000, 2048 }),
                           [] (const testing::TestParamInfo<ServerCase>& paramInfo)
                           {
                               return std::to_string (paramInfo.param.sampleRate) + "Hz_" + std::to_string (paramInfo.param.blockSize) + "Samples";
