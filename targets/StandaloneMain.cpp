@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,18 @@ namespace
         return true;
     }
 
+    // Where no JACK server runs, libjack says so on stderr each time JUCE looks for one; the
+    // audio settings show it already (JACK then lists no devices).
+    void quietenJack()
+    {
+        using SetHandler = void (*) (void (*) (const char*));
+
+        if (auto* jack = dlopen ("libjack.so.0", RTLD_LAZY))
+            for (auto* name : { "jack_set_error_function", "jack_set_info_function" })
+                if (auto set = reinterpret_cast<SetHandler> (dlsym (jack, name)))
+                    set ([] (const char*) {});
+    }
+
     void printNoDisplay (const char* program)
     {
         const auto* name = std::getenv ("DISPLAY");
@@ -82,6 +95,8 @@ int main (int argc, char* argv[])
         printNoDisplay (program);
         return 1;
     }
+
+    quietenJack();
 
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
