@@ -1,6 +1,6 @@
 // The standalone application's entry point. It answers --help and --version on the terminal
 // and refuses to start without an X display, where JUCE would crash creating its window;
-// otherwise it hands over to JUCE's standalone shell.
+// otherwise it hands over to JUCE's standalone shell, with libjack's own messages silenced.
 
 #include <juce_events/juce_events.h>
 
