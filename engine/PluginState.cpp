@@ -1,5 +1,7 @@
 #include "PluginState.h"
 
+#include "ChannelMode.h"
+#include "InputLimits.h"
 #include "StringTables.h"
 
 #include <cmath>
@@ -10,9 +12,44 @@ namespace
     const juce::Identifier parameterId { "id" };
     const juce::Identifier parameterValue { "value" };
 
+    // A real state is a few KB and three levels deep.
+    constexpr InputLimits::Limits stateLimits { 1u << 20, 8 };
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
+
+    // A number, or a text that is a number from its first character to its last.
     bool isFiniteNumber (const juce::var& value)
     {
-        return std::isfinite ((double) value);
+        if (! value.isString())
+            return (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+                   && std::isfinite ((double) value);
+
+        const auto text = value.toString().trim();
+
+        if (! text.containsAnyOf ("0123456789"))
+            return false;
+
+        auto position = text.getCharPointer();
+        const auto number = juce::CharacterFunctions::readDoubleValue (position);
+        return position.isEmpty() && std::isfinite (number);
+    }
+
+    // JUCE's binary XML, read the way AudioProcessor::getXmlFromBinary reads it, but only
+    // after the block's size and nesting depth have passed the shared check.
+    std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8 || (size_t) sizeInBytes > stateLimits.maxBytes
+            || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+            return nullptr;
+
+        // The length counts the text and its terminating zero. Fewer bytes than that is a
+        // block cut short, which JUCE's lenient parser would still read.
+        const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (textLength <= 0 || textLength > sizeInBytes - 8)
+            return nullptr;
+
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textLength);
+        return InputLimits::parseXml (text, stateLimits);
     }
 
     // The parameter tree's range limit lets NaN through, so a PARAM whose value is not a
@@ -84,10 +121,7 @@ bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
                       const void* data,
                       int sizeInBytes)
 {
-    if (data == nullptr)
-        return false;
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readBinaryXml (data, sizeInBytes);
 
     if (xml == nullptr)
         return false;
@@ -117,8 +151,9 @@ int channelModeOf (const juce::ValueTree& display)
 {
     const auto value = (double) display.getProperty (StateIds::channelMode, 0);
 
-    if (! std::isfinite (value))
-        return 0;
+    // NaN fails the test too; fractions count as their whole part.
+    if (! (value >= 0.0 && value < 3.0))
+        return ChannelMode::midSide;
 
-    return (int) juce::jlimit (0.0, 2.0, value);
+    return ChannelMode::fromInt ((int) value);
 }
