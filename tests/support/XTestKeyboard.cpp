@@ -44,7 +44,10 @@ bool XTestKeyboard::focus (juce::Component& component)
         return false;
 
     XTestConnection::focus (connection->display, window);
-    component.grabKeyboardFocus();
+
+    if (! component.hasKeyboardFocus (true))
+        component.grabKeyboardFocus();
+
     return pumpUntil ([&] { return component.hasKeyboardFocus (true); });
 }
 

@@ -17,7 +17,8 @@ public:
     // False without a display or without the XTest extension.
     bool isAvailable() const;
 
-    // Gives the component's window the input focus and waits until JUCE reports it.
+    // Gives the component's window the input focus and waits until JUCE reports it for the
+    // component or one of its children (a child that has it keeps it).
     bool focus (juce::Component& component);
 
     void press (unsigned long keysym);
