@@ -17,8 +17,11 @@ namespace XTestConnection
 
     void close (void* display)
     {
-        if (display != nullptr)
-            XCloseDisplay (asDisplay (display));
+        if (display == nullptr)
+            return;
+
+        focusPointerRoot (display);
+        XCloseDisplay (asDisplay (display));
     }
 
     bool hasXTest (void* display)
@@ -37,6 +40,12 @@ namespace XTestConnection
     void focus (void* display, unsigned long window)
     {
         XSetInputFocus (asDisplay (display), (Window) window, RevertToParent, CurrentTime);
+        XSync (asDisplay (display), False);
+    }
+
+    void focusPointerRoot (void* display)
+    {
+        XSetInputFocus (asDisplay (display), PointerRoot, RevertToPointerRoot, CurrentTime);
         XSync (asDisplay (display), False);
     }
 

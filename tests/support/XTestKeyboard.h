@@ -7,7 +7,8 @@
 
 // Real key events through the X server's XTest extension, as a keyboard would send them,
 // to whichever window has the input focus. Uses a display connection of its own; every
-// call flushes it. Key symbols are X11 keysyms (XK_g, XK_Control_L, ...).
+// call flushes it. Once a window got the focus JUCE takes the test process for the
+// foreground one, for the rest of the run. Key symbols are X11 keysyms (XK_g, XK_Control_L, ...).
 class XTestKeyboard
 {
 public:
