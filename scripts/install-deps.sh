@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev libfftw3-dev libebur128-dev
     libclang-rt-19-dev
     fonts-jetbrains-mono
-    xvfb xauth
+    xvfb xauth libxtst-dev
     jackd2
 )
 

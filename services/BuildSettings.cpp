@@ -8,4 +8,5 @@ namespace BuildSettings
     juce::String collectionHost()    { return TALVENOR_COLLECTION_HOST_VALUE; }
     juce::String measurementId()     { return TALVENOR_MEASUREMENT_ID_VALUE; }
     juce::String apiSecret()         { return TALVENOR_API_SECRET_VALUE; }
+    juce::String siteHost()          { return TALVENOR_SITE_HOST_VALUE; }
 }

@@ -10,4 +10,5 @@ namespace BuildSettings
     juce::String collectionHost();      // host name of the usage-report service
     juce::String measurementId();
     juce::String apiSecret();
+    juce::String siteHost();            // host name of the maker's web site, e.g. "www.example.com"
 }

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <optional>
+
 namespace Settings
 {
     namespace
@@ -20,6 +22,26 @@ namespace Settings
         juce::String readString (juce::StringRef key)
         {
             return open()->readString (key).value_or (juce::String());
+        }
+
+        // A stored shortcut key: plain decimal digits (white space around them allowed)
+        // giving a code some key can produce, a character up to U+10FFFF or one of the
+        // framework's extended-key codes; anything else is refused.
+        std::optional<int> keyCodeFrom (const juce::String& text)
+        {
+            const auto digits = text.trim();
+
+            if (digits.isEmpty() || digits.length() > 10 || ! digits.containsOnly ("0123456789"))
+                return std::nullopt;
+
+            const auto value = digits.getLargeIntValue();
+            constexpr juce::int64 lastCharacter = 0x10ffff;
+            constexpr juce::int64 extendedKeys = 0x10000000;
+
+            if ((value >= 1 && value <= lastCharacter) || (value >= extendedKeys && value <= extendedKeys + 0xffff))
+                return (int) value;
+
+            return std::nullopt;
         }
     }
 
@@ -178,8 +200,9 @@ namespace Settings
 
         for (int i = 0; i < Keys::numKeyRemaps; ++i)
         {
-            if (const auto code = file->readInt (Keys::keyRemap (i)))
-                keyCodes[(size_t) i] = *code >= 'a' && *code <= 'z' ? *code - 32 : *code;
+            if (const auto text = file->readString (Keys::keyRemap (i)))
+                if (const auto code = keyCodeFrom (*text))
+                    keyCodes[(size_t) i] = *code >= 'a' && *code <= 'z' ? *code - 32 : *code;
         }
     }
 

@@ -66,7 +66,9 @@ namespace Settings
 
     using KeyRemaps = std::array<int, Keys::numKeyRemaps>;
 
-    // Overwrites each entry whose key is present; codes 97..122 ('a'..'z') become upper case.
+    // Overwrites each entry whose key holds a whole number that some key can produce;
+    // other values (text, fractions, 0, negatives, huge numbers) leave the entry alone.
+    // Codes 97..122 ('a'..'z') become upper case.
     void loadKeyRemaps (KeyRemaps& keyCodes);
     bool saveKeyRemaps (const KeyRemaps& keyCodes);
 }

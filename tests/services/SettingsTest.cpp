@@ -171,6 +171,60 @@ namespace
         }
     }
 
+    TEST (Settings, KeyRemapsThatNoKeyCanProduceLeaveTheActionsKeyAlone)
+    {
+        struct Case
+        {
+            const char* stored;
+            int expected;   // 0: the key stays as it was
+        };
+
+        const Case cases[] = {
+            { "", 0 },
+            { "G", 0 },
+            { "seventy-one", 0 },
+            { "71abc", 0 },
+            { "7 1", 0 },
+            { "71.0", 0 },
+            { "71.5", 0 },
+            { "1e2", 0 },
+            { "0x47", 0 },
+            { "+71", 0 },
+            { "0", 0 },
+            { "-71", 0 },
+            { "-2147483648", 0 },
+            { "2147483647", 0 },
+            { "4294967367", 0 },          // 71 + 2^32
+            { "99999999999999999999", 0 },
+            { "1114112", 0 },             // one past the last character
+            { "268435455", 0 },           // just below the extended keys
+            { "268500992", 0 },           // just past them
+            { " 71 ", 71 },
+            { "1", 1 },
+            { "1114111", 1114111 },
+            { "268500926", 268500926 },   // F1 as JUCE gives it on Linux
+            { "9", 9 },
+            { "0071", 71 },
+        };
+
+        for (const auto& c : cases)
+        {
+            const TemporaryHome home;
+            ASSERT_TRUE (writeSettingsFile (Settings::getSettingsFile(), { { "keyRemap_5", c.stored }, { "keyRemap_6", "103" } }));
+
+            auto codes = defaultKeyCodes();
+            Settings::loadKeyRemaps (codes);
+
+            auto expected = defaultKeyCodes();
+            expected[6] = 71;   // the neighbour is read all the same
+
+            if (c.expected != 0)
+                expected[5] = c.expected;
+
+            EXPECT_EQ (codes, expected) << "keyRemap_5 = '" << c.stored << "'";
+        }
+    }
+
     TEST (Settings, ThemeOutsideTheThreeReadsAsBalanced)
     {
         struct Case

@@ -15,7 +15,14 @@ DropdownPill::DropdownPill (juce::StringArray itemsToShow, juce::Colour colour)
 {
 }
 
-DropdownPill::~DropdownPill() = default;
+DropdownPill::~DropdownPill()
+{
+    // The framework closes a menu whose target died only while the process is in the
+    // background; in the foreground it would stay up. Menus are modal: an open menu of
+    // this pill is the active one.
+    if (menuOpen)
+        juce::PopupMenu::dismissAllActiveMenus();
+}
 
 void DropdownPill::setSelectedIndex (int index)
 {
@@ -47,6 +54,7 @@ juce::PopupMenu DropdownPill::buildMenu() const
 
 void DropdownPill::menuResult (int result)
 {
+    menuOpen = false;
     lastMenuCloseMs = clock();
 
     if (result <= 0)
@@ -84,6 +92,7 @@ void DropdownPill::mouseUp (const juce::MouseEvent&)
         return;
 
     // The framework calls back with 0 when this pill dies while its menu is open.
+    menuOpen = true;
     buildMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMinimumWidth (getWidth()),
                                [safeThis = juce::Component::SafePointer<DropdownPill> (this)] (int result)
                                {

@@ -47,6 +47,7 @@ private:
     juce::StringArray items;
     int selectedIndex = 0;
     juce::uint32 lastMenuCloseMs = 0;
+    bool menuOpen = false;
     TintedIcon icon;
     float iconSize = 0.0f;
     std::function<juce::uint32()> clock;

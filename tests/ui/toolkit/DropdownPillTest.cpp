@@ -2,6 +2,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
+#include "support/XTestKeyboard.h"
 #include "ui/toolkit/DropdownPill.h"
 #include "ui/toolkit/Theme.h"
 
@@ -169,29 +170,42 @@ TEST (DropdownPill, ChoiceFromTheOpenMenuReachesTheOwner)
     EXPECT_EQ (p.pill.getLabelText(), "4X");
 }
 
+// Once a window of the process had the keyboard focus, JUCE treats the process as the
+// foreground one and no longer closes a menu whose target died: the pill closes it itself.
 TEST (DropdownPill, OwnerDeletedWhileTheMenuIsOpen)
 {
-    int changes = 0;
-    auto owner = std::make_unique<juce::Component>();
-    owner->setBounds (100, 100, 200, 40);
+    for (const bool focusFirst : { false, true })
+    {
+        XTestKeyboard keyboard;
+        int changes = 0;
+        auto owner = std::make_unique<juce::Component>();
+        owner->setBounds (100, 100, 200, 40);
+        owner->setWantsKeyboardFocus (true);
 
-    auto* pill = new DropdownPill ({ "M/S", "L/R", "TRN" }, juce::Colour (0xffd2dae4));
-    pill->setBounds (10, 8, 90, 24);
-    pill->onIndexChanged = [&changes] (int) { ++changes; };
-    owner->addAndMakeVisible (pill);
-    owner->addToDesktop (0);
-    owner->setVisible (true);
+        auto* pill = new DropdownPill ({ "M/S", "L/R", "TRN" }, juce::Colour (0xffd2dae4));
+        pill->setBounds (10, 8, 90, 24);
+        pill->onIndexChanged = [&changes] (int) { ++changes; };
+        owner->addAndMakeVisible (pill);
+        owner->addToDesktop (0);
+        owner->setVisible (true);
 
-    releaseMouseOn (*pill);
-    ASSERT_TRUE (menuIsOpen());
+        if (focusFirst)
+        {
+            ASSERT_TRUE (keyboard.focus (*owner)) << "needs an X display with XTest";
+            ASSERT_TRUE (pumpUntil ([] { return juce::Process::isForegroundProcess(); }));
+        }
 
-    // The editor goes away with the menu still up; the menu then closes by itself.
-    owner->deleteAllChildren();
-    owner.reset();
+        releaseMouseOn (*pill);
+        ASSERT_TRUE (menuIsOpen());
 
-    EXPECT_TRUE (pumpUntil ([] { return ! menuIsOpen(); }));
-    pumpMessages (50);
-    EXPECT_EQ (changes, 0);
+        // The editor goes away with the menu still up; the menu goes with it.
+        owner->deleteAllChildren();
+        owner.reset();
+
+        EXPECT_TRUE (pumpUntil ([] { return ! menuIsOpen(); })) << (focusFirst ? "foreground" : "as the process was");
+        pumpMessages (50);
+        EXPECT_EQ (changes, 0);
+    }
 }
 
 TEST (DropdownPill, PaintShowsOutlineOnlyWhenDisabled)
