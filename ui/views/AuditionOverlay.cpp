@@ -21,9 +21,8 @@ void AuditionOverlay::setFrom (float dx, float dy, juce::Rectangle<float> plot, 
     const auto width = plot.getWidth();
     const auto height = plot.getHeight();
 
-    const auto f = width > 0.0f ? range.minFrequency * std::exp2 (dx / width * range.octaveSpan) : range.minFrequency;
-    frequency = juce::jlimit (juce::jmin (range.minFrequency, range.maxFrequency),
-                              juce::jmax (range.minFrequency, range.maxFrequency), f);
+    // The plot's edges give the range's exact ends.
+    frequency = width > 0.0f ? range.xToFrequency (dx, width) : range.minFrequency;
 
     const auto t = height > 0.0f ? juce::jlimit (0.0f, 1.0f, dy / height) : 0.0f;
     q = (1.0f - t) * 9.5f + 0.5f;
