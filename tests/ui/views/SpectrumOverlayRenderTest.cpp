@@ -13,8 +13,7 @@ TEST (SpectrumOverlayRender, EveryThemeShowsLinesTargetHoverAndAudition)
     const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("talvenor-render-target", ".json", false);
 
-    for (const auto [theme, name] : { std::pair { Theme::dark, "dark" }, std::pair { Theme::light, "light" },
-                                      std::pair { Theme::balanced, "balanced" } })
+    for (const auto [theme, name] : allThemes)
     {
         SCOPED_TRACE (name);
         ScopedTheme scopedTheme (theme);
