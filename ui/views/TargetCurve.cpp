@@ -146,7 +146,8 @@ void TargetCurve::mapOntoBins (const std::vector<float>& stored, std::vector<flo
 
     for (int i = 0; i < current.numBins; ++i)
     {
-        const auto position = juce::jlimit (0.0, (double) last, (double) i * currentBinHz / storedBinHz);
+        auto position = (double) i * currentBinHz / storedBinHz;
+        position = position >= 0.0 ? juce::jmin (position, (double) last) : 0.0;  // NaN from a vanishing bin width reads bin 0
         const auto below = (int) position;
         const auto above = juce::jmin (below + 1, last);
         const auto fraction = (float) (position - (double) below);

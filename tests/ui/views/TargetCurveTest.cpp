@@ -215,6 +215,8 @@ TEST (TargetCurveFile, HostileFilesAreRefusedAndLeaveNoTarget)
         { "2 MB of [", juce::String::repeatedString ("[", 2 << 20), false },
         { "9 MB of spaces", juce::String::repeatedString (" ", 9 << 20) + validText(), false },
         { "not an object", "[1, 2, 3]", false },
+        { "extreme but valid numbers", fileText ("target_curve", "16777216", "4", "1e-300", fourLevels, fourLevels), true },
+        { "fftSize 2^24 + 1", fileText ("target_curve", "16777217", "4", "48000", fourLevels, fourLevels), false },
         { "empty file", "", false },
     };
 
