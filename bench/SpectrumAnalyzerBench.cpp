@@ -1,6 +1,8 @@
 // Cost of the spectrum view on the message thread: one 16 ms tick with main and ghost input
-// at order 13, and one paint with peak hold and ghost on (JUCE's software renderer), each in
-// ms of the thread's CPU time and as a share of the 16 ms frame the view's timer allows.
+// at order 13, and one paint with peak hold and ghost on (JUCE's software renderer), then
+// with every overlay on as well (four reference lines, a target curve of another FFT length,
+// the hover readout and a frequency audition), each in ms of the thread's CPU time and as a
+// share of the 16 ms frame the view's timer allows.
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +43,32 @@ namespace
             analyzer.pushGhostAudio (ghost);
             analyzer.timerCallback();
         }
+    }
+
+    // Every overlay on: the target saved from the holds at order 12 is drawn at order 13.
+    void showOverlays (SpectrumAnalyzer& analyzer, const juce::File& targetFile)
+    {
+        analyzer.setFftOrder (12);
+        prepare (analyzer, analyzer.getWidth(), analyzer.getHeight());
+        analyzer.saveTargetCurveToFile (targetFile);
+        analyzer.setFftOrder (13);
+        prepare (analyzer, analyzer.getWidth(), analyzer.getHeight());
+        analyzer.loadTargetCurveFromFile (targetFile);
+
+        for (int row = 0; row < 4; ++row)
+            analyzer.setReferenceLineEnabled (row, true);
+
+        const auto plot = analyzer.getPlotArea();
+        const auto now = juce::Time::getCurrentTime();
+        const auto event = [&] (juce::Point<float> p, juce::ModifierKeys mods)
+        {
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &analyzer, &analyzer, now, p, now, 1, false);
+        };
+
+        analyzer.mouseMove (event (plot.getCentre(), {}));
+        analyzer.mouseDown (event (plot.getCentre().translated (100.0f, 0.0f), juce::ModifierKeys::rightButtonModifier));
+        analyzer.mouseMove (event (plot.getCentre(), {}));
     }
 
     // CPU time of the calling thread: a loaded machine stretches wall time, not this.
@@ -89,13 +117,19 @@ static void BM_SpectrumAnalyzerTick (benchmark::State& state)
 
 BENCHMARK (BM_SpectrumAnalyzerTick)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
-// One paint of the whole view into an image of its size.
+// One paint of the whole view into an image of its size; the third argument turns every
+// overlay on.
 static void BM_SpectrumAnalyzerPaint (benchmark::State& state)
 {
     const auto width = (int) state.range (0);
     const auto height = (int) state.range (1);
     SpectrumAnalyzer analyzer;
     prepare (analyzer, width, height);
+
+    const juce::TemporaryFile target (".json");
+
+    if (state.range (2) != 0)
+        showOverlays (analyzer, target.getFile());
 
     juce::Image image (juce::Image::ARGB, width, height, true);
     double seconds = 0.0;
@@ -115,4 +149,6 @@ static void BM_SpectrumAnalyzerPaint (benchmark::State& state)
     reportFrameShare (state, seconds, (double) state.iterations());
 }
 
-BENCHMARK (BM_SpectrumAnalyzerPaint)->Args ({ 1100, 600 })->Args ({ 2200, 1200 })->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SpectrumAnalyzerPaint)
+    ->Args ({ 1100, 600, 0 })->Args ({ 2200, 1200, 0 })->Args ({ 1100, 600, 1 })->Args ({ 2200, 1200, 1 })
+    ->UseManualTime()->Unit (benchmark::kMicrosecond);

@@ -2,6 +2,14 @@
 
 #include "ui/toolkit/Theme.h"
 
+#include <array>
+#include <utility>
+
+// The three themes with the names their snapshots carry.
+inline constexpr std::array<std::pair<int, const char*>, 3> allThemes { { { Theme::dark, "dark" },
+                                                                          { Theme::light, "light" },
+                                                                          { Theme::balanced, "balanced" } } };
+
 // Selects a theme for one test and restores the process's initial theme (Balanced) after it.
 struct ScopedTheme
 {

@@ -46,6 +46,7 @@ SpectrumAnalyzer::SpectrumAnalyzer()
 SpectrumAnalyzer::~SpectrumAnalyzer()
 {
     stopTimer();
+    overwriteBox.reset();
     fileChooser.reset();
     activeHint.reset();
 }
@@ -132,7 +133,7 @@ void SpectrumAnalyzer::auditionBand (bool active, float centreHz, float q)
 
 void SpectrumAnalyzer::saveTargetCurve()
 {
-    if (! peakHold.enabled || peakHold.mainPrimary.empty() || peakHold.mainSecondary.empty())
+    if (! peakHold.enabled || ! holdHasFrames)
         return;
 
     openSaveTargetDialog();
@@ -195,6 +196,7 @@ void SpectrumAnalyzer::resetDisplay()
         path->clear();
 
     peakHold.resize (numBins, floor);
+    holdHasFrames = false;
     clearHoverHistory();
     repaint();
 }

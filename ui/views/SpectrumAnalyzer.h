@@ -1,8 +1,10 @@
 #pragma once
 
 #include "AudioVisualizerBase.h"
+#include "AuditionOverlay.h"
 #include "DisplayRange.h"
 #include "GhostCurve.h"
+#include "HoverReadout.h"
 #include "IColorSettings.h"
 #include "IFftSettings.h"
 #include "IReferenceLineSettings.h"
@@ -12,6 +14,8 @@
 #include "ReferenceLine.h"
 #include "SpectrumFrameScheduler.h"
 #include "SpectrumProcessor.h"
+#include "TargetCurve.h"
+#include "TargetCurveWriter.h"
 #include "engine/IAudioDataSink.h"
 #include "engine/IGhostDataSink.h"
 #include "ui/toolkit/HintManager.h"
@@ -20,11 +24,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The spectrum view: a log-frequency, linear-dB plot of the two main curves, their peak
 // holds, a ghost pair analysed from the reference input, a glow for energy below 20 Hz,
-// the named band strip for band auditions and a full-screen switch. Driven through its
+// reference lines, a target curve, a hover readout, the named band strip for band
+// auditions, the right-button frequency audition and a full-screen switch. Driven through its
 // control and settings interfaces; the analysis runs in the 16 ms tick.
 class SpectrumAnalyzer : public AudioVisualizerBase,
                          public IAudioDataSink,
@@ -128,6 +134,29 @@ public:
     // [message thread] Clears curves, holds, ghost and hover history.
     void resetDisplay();
 
+    // [message thread] Ends a running frequency or band audition, sending its release values.
+    // The owner calls it before it clears the audition callbacks; hiding the view calls it too.
+    void endAuditions();
+
+    // What saving a target curve to a chosen file came to.
+    enum class TargetSave
+    {
+        nothingToSave,      // peak hold off, or no frame since it went on
+        written,
+        failed,             // the old file, if any, is untouched
+        askingToOverwrite,  // the name was given the json extension and that file exists
+        cancelled           // the overwrite question was answered Cancel
+    };
+
+    // [message thread] The dialogs' file steps: saving the peak holds to a chosen file (the
+    // json extension rule applies) and loading a file as the target.
+    TargetSave saveTargetCurveToFile (const juce::File& chosen);
+    bool loadTargetCurveFromFile (const juce::File& file);
+
+    // [message thread] The answer to the overwrite question of the last save; OK writes.
+    TargetSave answerOverwriteQuestion (bool overwrite);
+    bool isAskingToOverwrite() const noexcept                     { return pendingSave.has_value(); }
+
     // [message thread] A drawable curve in plot-relative coordinates at the current bin
     // positions: at most one point per pixel column, the loudest bin of each column at its
     // own x. The width is not used.
@@ -137,6 +166,7 @@ public:
     // Component
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -169,6 +199,10 @@ public:
     int getWarmupRemaining() const noexcept                       { return mainScheduler.getWarmupRemaining(); }
     double getCurrentSampleRate() const noexcept                  { return currentSampleRate; }
     const SpectrumProcessor& getProcessor() const noexcept        { return processor; }
+    const HoverReadout& getHoverReadout() const noexcept          { return hover; }
+    const AuditionOverlay& getAuditionOverlay() const noexcept    { return audition; }
+    const TargetCurve& getTargetCurve() const noexcept            { return targetCurve; }
+    const juce::FileChooser* getFileChooser() const noexcept      { return fileChooser.get(); }
 
     static constexpr int fifoStorage = 32768;
     static constexpr float leftMargin = 40.0f;
@@ -197,6 +231,7 @@ private:
     bool isOnBandStrip (juce::Point<float>) const noexcept;
     int bandAt (juce::Point<float>) const noexcept;
     void selectBand (int index);
+    void releaseBand();
     void setHoverZone (int zone);
     void repaintPlot();
     void repaintBandStrip();
@@ -214,11 +249,17 @@ private:
     void clearHoverHistory();
     void startFrequencyAudition (juce::Point<float> position);
     void dragFrequencyAudition (juce::Point<float> position);
-    void endFrequencyAudition (const juce::MouseEvent&);
+    void endFrequencyAudition();
     void openSaveTargetDialog();
     void openLoadTargetDialog (std::function<void (bool)> completion);
     void clearTarget();
     bool isTargetLoaded() const;
+    TargetSave saveText (const juce::File& chosen, const juce::String& text);
+    TargetSave writeTarget (const juce::File& target, const juce::String& text);
+    void askToOverwrite (const juce::File& target);
+    juce::String targetCurveText() const;
+    void rebuildTargetPaths();
+    HoverReadout::Colours traceColours() const noexcept;
 
     ToggleButton fullscreenButton;
 
@@ -246,16 +287,20 @@ private:
     juce::Colour backgroundColour, gridColour, gridLabelColour;
     float subBassLevel = 0.0f;
 
+    HoverReadout hover;
     int selectedBand = -1;
     float selectedBandLow = 0.0f, selectedBandHigh = 0.0f;
     int hoveredBand = -1;
     bool frozen = false;
     std::array<ReferenceLine, ReferenceLine::numRows> referenceLines = ReferenceLine::defaultRows();
+    TargetCurve targetCurve;
     bool targetVisible = true;
     PeakHoldStore peakHold;
+    bool holdHasFrames = false;  // a main frame ran since the holds were last reset
     juce::Path mainPrimaryHoldPath, mainSecondaryHoldPath, ghostPrimaryHoldPath, ghostSecondaryHoldPath;
     float slopeDbPerOctave = 0.0f;
     bool solidFill = false;
+    AuditionOverlay audition;
 
     struct FillRamps
     {
@@ -271,6 +316,16 @@ private:
     HintManager::ScopedHint activeHint;
     int hoverZone = 0;
     std::unique_ptr<juce::FileChooser> fileChooser;
+
+    struct PendingSave
+    {
+        juce::File target;
+        juce::String text;
+    };
+
+    TargetCurveWriter targetWriter;
+    std::optional<PendingSave> pendingSave;
+    std::unique_ptr<juce::AlertWindow> overwriteBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzer)
 };

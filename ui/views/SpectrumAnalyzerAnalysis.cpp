@@ -86,6 +86,7 @@ void SpectrumAnalyzer::updateMainCurves (float plotWidth, float plotHeight)
     if (peakHold.enabled)
     {
         peakHold.updateMain (primaryDb, secondaryDb, numBins);
+        holdHasFrames = true;
         buildCurvePath (mainPrimaryHoldPath, peakHold.mainPrimary, plotWidth, plotHeight, false);
         buildCurvePath (mainSecondaryHoldPath, peakHold.mainSecondary, plotWidth, plotHeight, false);
     }

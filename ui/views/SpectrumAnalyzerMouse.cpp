@@ -154,19 +154,36 @@ void SpectrumAnalyzer::mouseDrag (const juce::MouseEvent& e)
     dragFrequencyAudition (e.position);
 }
 
-void SpectrumAnalyzer::mouseUp (const juce::MouseEvent& e)
+void SpectrumAnalyzer::releaseBand()
 {
-    if (selectedBand >= 0)
-    {
-        selectedBand = -1;
-        selectedBandLow = 0.0f;
-        selectedBandHigh = 0.0f;
-        updateLayout();
-        repaint();
+    if (selectedBand < 0)
+        return;
 
-        if (onBandAudition != nullptr)
-            onBandAudition (false, 1000.0f, 1.0f);
-    }
+    selectedBand = -1;
+    selectedBandLow = 0.0f;
+    selectedBandHigh = 0.0f;
+    updateLayout();
+    repaint();
 
-    endFrequencyAudition (e);
+    if (onBandAudition != nullptr)
+        onBandAudition (false, 1000.0f, 1.0f);
+}
+
+// JUCE sends one mouse-up, when the last button goes up: any release ends both auditions.
+void SpectrumAnalyzer::mouseUp (const juce::MouseEvent&)
+{
+    releaseBand();
+    endFrequencyAudition();
+}
+
+void SpectrumAnalyzer::endAuditions()
+{
+    releaseBand();
+    endFrequencyAudition();
+}
+
+void SpectrumAnalyzer::visibilityChanged()
+{
+    if (! isVisible())
+        endAuditions();
 }

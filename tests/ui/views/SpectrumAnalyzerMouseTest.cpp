@@ -233,10 +233,13 @@ TEST (SpectrumAnalyzerMouse, HoverRepaintsOnlyThePlotOrTheStrip)
     a.mouseMove (mouseEventAt (a, { rig.xOf (1000.0f), 10.0f }));
     a.mouseMove (mouseEventAt (a, { rig.xOf (1100.0f), 10.0f })); // same band: nothing
     a.mouseMove (mouseEventAt (a, { rig.xOf (3000.0f), 10.0f }));
-    ASSERT_EQ (areas.size(), 2u);
 
-    for (const auto& area : areas)
-        EXPECT_EQ (area, juce::Rectangle<int> (40, 3, 1038, 16));
+    // Leaving the plot takes the hover readout off it (the plot once), then the strip twice.
+    ASSERT_EQ (areas.size(), 3u);
+    EXPECT_EQ (areas[0], a.getPlotArea().toNearestInt());
+
+    for (size_t i = 1; i < areas.size(); ++i)
+        EXPECT_EQ (areas[i], juce::Rectangle<int> (40, 3, 1038, 16));
 
     a.setCachedComponentImage (nullptr);
 }

@@ -53,8 +53,7 @@ namespace
 
 TEST (SpectrumAnalyzerRender, EveryThemeShowsCurvesHoldsGhostAndGrid)
 {
-    for (const auto [theme, name] : { std::pair { Theme::dark, "dark" }, std::pair { Theme::light, "light" },
-                                      std::pair { Theme::balanced, "balanced" } })
+    for (const auto [theme, name] : allThemes)
     {
         SCOPED_TRACE (name);
         ScopedTheme scopedTheme (theme);
