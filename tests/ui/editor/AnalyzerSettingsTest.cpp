@@ -1,0 +1,184 @@
+#include "services/Settings.h"
+#include "support/FakeSpectrumSettings.h"
+#include "support/SettingsFileText.h"
+#include "support/TemporaryHome.h"
+#include "ui/editor/AnalyzerSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    const char* const analyserKeys[] = {
+        "minDb", "maxDb", "minFreq", "maxFreq", "midColour", "sideColour", "refMidColour", "refSideColour",
+        "smoothingMode", "fftOrder", "overlapFactor", "curveDecay", "slopeDb", "solidFill",
+        "refLine0Enabled", "refLine0AnchorDb", "refLine0Colour", "refLine0Label",
+        "refLine1Enabled", "refLine1AnchorDb", "refLine1Colour", "refLine1Label",
+        "refLine2Enabled", "refLine2AnchorDb", "refLine2Colour", "refLine2Label",
+        "refLine3Enabled", "refLine3AnchorDb", "refLine3Colour", "refLine3Label",
+    };
+
+    // Every setting read back through the interfaces, in one text, so that two analysers
+    // compare in one expectation that names what differs.
+    template <typename Analyzer>
+    juce::String describe (const Analyzer& a)
+    {
+        juce::StringArray s;
+        s.add ("dB " + juce::String (a.getMinDb(), 4) + ".." + juce::String (a.getMaxDb(), 4));
+        s.add ("Hz " + juce::String (a.getRequestedMinFrequency(), 4) + "/" + juce::String (a.getMinFrequency(), 4)
+               + ".." + juce::String (a.getMaxFrequency(), 4));
+        s.add ("solid " + juce::String ((int) a.isSolidFill()));
+        s.add ("colours " + a.getPrimaryColour().toString() + " " + a.getSecondaryColour().toString() + " "
+               + a.getReferencePrimaryColour().toString() + " " + a.getReferenceSecondaryColour().toString());
+        s.add ("fft " + juce::String (a.getFftOrder()) + " overlap " + juce::String (a.getOverlapFactor())
+               + " smoothing " + juce::String (a.getSmoothingMode()) + " decay " + juce::String (a.getCurveDecay(), 6)
+               + " slope " + juce::String (a.getSlope(), 6));
+
+        for (int i = 0; i < 4; ++i)
+            s.add ("line " + juce::String (i) + " " + juce::String ((int) a.isReferenceLineEnabled (i)) + " "
+                   + juce::String (a.getReferenceLineAnchorDb (i), 4) + " " + a.getReferenceLineColour (i).toString()
+                   + " '" + a.getReferenceLineLabel (i) + "'");
+
+        return s.joinIntoString ("\n");
+    }
+
+    void changeEverySetting (FakeSpectrumSettings& f)
+    {
+        f.setDbRange (-90.5f, -6.25f);
+        f.setFrequencyRange (31.5f, 16000.0f);
+        f.setSolidFill (true);
+        f.setPrimaryColour (juce::Colour (0xff00ff00));
+        f.setSecondaryColour (juce::Colour (0x80123456));
+        f.setReferencePrimaryColour (juce::Colour (0x00abcdef));
+        f.setReferenceSecondaryColour (juce::Colour (0xfffedcba));
+        f.setFftOrder (11);
+        f.setOverlapFactor (8);
+        f.setSmoothingMode (3);
+        f.setCurveDecay (0.85f);
+        f.setSlope (4.5f);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            f.setReferenceLineEnabled (i, i % 2 == 0);
+            f.setReferenceLineAnchorDb (i, -12.3f - (float) i);
+            f.setReferenceLineColour (i, juce::Colour (0xff102030u + (juce::uint32) i));
+            f.setReferenceLineLabel (i, "Line \"" + juce::String (i) + "\" <&>");
+        }
+    }
+
+    juce::String storedValue (const char* key)
+    {
+        const auto document = juce::parseXML (Settings::getSettingsFile());
+
+        if (document != nullptr)
+            for (auto* element : document->getChildWithTagNameIterator ("VALUE"))
+                if (element->getStringAttribute ("name") == key)
+                    return element->getStringAttribute ("val");
+
+        return "(absent)";
+    }
+
+    TEST (AnalyzerSettings, EverySettingSurvivesSavingAndLoadingIntoAFreshAnalyser)
+    {
+        const TemporaryHome home;
+        FakeSpectrumSettings saved;
+        changeEverySetting (saved);
+        ASSERT_TRUE (Settings::saveAnalyzerSettings (saved));
+
+        {
+            const auto file = Settings::open();
+
+            for (const auto* key : analyserKeys)
+                EXPECT_TRUE (file->containsKey (key)) << key;
+        }
+
+        FakeSpectrumSettings loaded;
+        Settings::loadAnalyzerSettings (loaded);
+        EXPECT_EQ (describe (loaded), describe (saved));
+    }
+
+    TEST (AnalyzerSettings, NoKeyLeavesTheAnalyserAsItIs)
+    {
+        const TemporaryHome home;
+        FakeSpectrumSettings changed;
+        changeEverySetting (changed);
+        const auto before = describe (changed);
+
+        Settings::loadAnalyzerSettings (changed);
+        EXPECT_EQ (describe (changed), before);
+
+        ASSERT_TRUE (writeSettingsFile (Settings::getSettingsFile(), { { "uiTheme", "1" } }));
+        Settings::loadAnalyzerSettings (changed);
+        EXPECT_EQ (describe (changed), before);
+    }
+
+    TEST (AnalyzerSettings, SinglePrecisionIsStoredWidenedAndColoursAsSignedInts)
+    {
+        const TemporaryHome home;
+        FakeSpectrumSettings saved;
+        saved.setCurveDecay (0.95f);
+        saved.setPrimaryColour (juce::Colour (0xff00ff00));
+        ASSERT_TRUE (Settings::saveAnalyzerSettings (saved));
+
+        EXPECT_EQ (storedValue ("curveDecay"), "0.949999988079071");
+        EXPECT_EQ (storedValue ("midColour"), "-16711936");
+
+        FakeSpectrumSettings loaded;
+        loaded.setCurveDecay (0.0f);
+        Settings::loadAnalyzerSettings (loaded);
+        EXPECT_EQ (loaded.getCurveDecay(), 0.95f);
+        EXPECT_EQ (loaded.getPrimaryColour(), juce::Colour (0xff00ff00));
+        EXPECT_EQ (loaded.getPrimaryColour().getAlpha(), 0xff);
+    }
+
+    TEST (AnalyzerSettings, TheRequestedLowestFrequencyIsStoredNotTheEffectiveOne)
+    {
+        const TemporaryHome home;
+        FakeSpectrumSettings saved;
+        saved.setFrequencyRange (20.0f, 20000.0f);
+        saved.binWidthHz = 23.4375f;  // 48 kHz at 2048 points
+        ASSERT_EQ (saved.getMinFrequency(), 23.4375f);
+        ASSERT_TRUE (Settings::saveAnalyzerSettings (saved));
+
+        FakeSpectrumSettings loaded;
+        loaded.setFrequencyRange (100.0f, 1000.0f);
+        Settings::loadAnalyzerSettings (loaded);
+        EXPECT_EQ (loaded.getRequestedMinFrequency(), 20.0f);
+    }
+
+    TEST (AnalyzerSettings, RangesApplyOnlyWithTheirLowerEnd)
+    {
+        struct Case
+        {
+            const char* name;
+            SettingsValues file;
+            float minDb, maxDb, minHz, maxHz;
+        };
+
+        // Before loading: -70..3 dB, 20..20000 Hz changed to the values below.
+        const Case cases[] = {
+            { "minDb alone: up to 3 dB", { { "minDb", "-50" } }, -50.0f, 3.0f, 40.0f, 8000.0f },
+            { "maxDb alone: nothing", { { "maxDb", "-10" } }, -80.0f, -20.0f, 40.0f, 8000.0f },
+            { "both dB", { { "minDb", "-60" }, { "maxDb", "-1" } }, -60.0f, -1.0f, 40.0f, 8000.0f },
+            { "minFreq alone: up to 20 kHz", { { "minFreq", "30" } }, -80.0f, -20.0f, 30.0f, 20000.0f },
+            { "maxFreq alone: nothing", { { "maxFreq", "5000" } }, -80.0f, -20.0f, 40.0f, 8000.0f },
+            { "both Hz", { { "minFreq", "25" }, { "maxFreq", "12000" } }, -80.0f, -20.0f, 25.0f, 12000.0f },
+            { "minDb with a maxDb that is no number", { { "minDb", "-40" }, { "maxDb", "nan" } }, -40.0f, 3.0f, 40.0f, 8000.0f },
+        };
+
+        for (const auto& c : cases)
+        {
+            const TemporaryHome home;
+            ASSERT_TRUE (writeSettingsFile (Settings::getSettingsFile(), c.file));
+
+            FakeSpectrumSettings loaded;
+            loaded.setDbRange (-80.0f, -20.0f);
+            loaded.setFrequencyRange (40.0f, 8000.0f);
+            Settings::loadAnalyzerSettings (loaded);
+
+            EXPECT_EQ (loaded.getMinDb(), c.minDb) << c.name;
+            EXPECT_EQ (loaded.getMaxDb(), c.maxDb) << c.name;
+            EXPECT_EQ (loaded.getRequestedMinFrequency(), c.minHz) << c.name;
+            EXPECT_EQ (loaded.getMaxFrequency(), c.maxHz) << c.name;
+        }
+    }
+}
