@@ -1,5 +1,6 @@
 #include "PluginState.h"
 
+#include "ParameterStateFilter.h"
 #include "StringTables.h"
 
 #include <cmath>
@@ -7,51 +8,6 @@
 namespace
 {
     const juce::Identifier legacyDisplayType { "DisplaySettings" };
-    const juce::Identifier parameterId { "id" };
-    const juce::Identifier parameterValue { "value" };
-
-    bool isFiniteNumber (const juce::var& value)
-    {
-        return std::isfinite ((double) value);
-    }
-
-    // The parameter tree's range limit lets NaN through, so a PARAM whose value is not a
-    // finite number gets its parameter's current value. Dropping it would not do: the tree
-    // would recreate the PARAM and reset the parameter to its default.
-    juce::ValueTree withoutNonFiniteValues (juce::AudioProcessorValueTreeState& parameters,
-                                            const juce::ValueTree& parameterState)
-    {
-        auto copy = parameterState.createCopy();
-
-        for (auto child : copy)
-        {
-            if (! child.hasProperty (parameterValue) || isFiniteNumber (child.getProperty (parameterValue)))
-                continue;
-
-            if (const auto* current = parameters.getRawParameterValue (child.getProperty (parameterId).toString()))
-                child.setProperty (parameterValue, current->load(), nullptr);
-        }
-
-        return copy;
-    }
-
-    // After a state that lacked some PARAM, the tree recreates it with an id only and adds
-    // a value once the parameter changes; every saved PARAM gets its current value.
-    juce::ValueTree withEveryValue (juce::AudioProcessorValueTreeState& parameters)
-    {
-        auto state = parameters.copyState();
-
-        for (auto child : state)
-        {
-            if (child.hasProperty (parameterValue))
-                continue;
-
-            if (const auto* current = parameters.getRawParameterValue (child.getProperty (parameterId).toString()))
-                child.setProperty (parameterValue, current->load(), nullptr);
-        }
-
-        return state;
-    }
 
     juce::ValueTree findDisplayChild (const juce::ValueTree& root, const juce::ValueTree& display)
     {
@@ -70,7 +26,7 @@ void savePluginState (juce::AudioProcessorValueTreeState& parameters,
 {
     juce::ValueTree root { StateIds::PluginState };
     root.setProperty (StateIds::version, 1, nullptr);
-    root.appendChild (withEveryValue (parameters), nullptr);
+    root.appendChild (ParameterStateFilter::copyWithEveryValue (parameters), nullptr);
 
     if (display.isValid())
         root.appendChild (display.createCopy(), nullptr);
@@ -100,7 +56,7 @@ bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
     const auto parameterState = root.getChildWithName (parameters.state.getType());
 
     if (parameterState.isValid())
-        parameters.replaceState (withoutNonFiniteValues (parameters, parameterState));
+        parameters.replaceState (ParameterStateFilter::withFiniteValues (parameters, parameterState));
 
     if (const auto displayChild = findDisplayChild (root, display); displayChild.isValid())
     {

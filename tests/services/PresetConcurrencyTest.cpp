@@ -1,0 +1,107 @@
+#include "PresetRig.h"
+
+#include "engine/InputLimits.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int savesEach = 60;
+
+    struct WriterProcess
+    {
+        WriterProcess (const juce::String& name, int count)
+        {
+            started = process.start (juce::StringArray { TALVENOR_PRESET_WRITER_PATH, name, juce::String (count) });
+        }
+
+        ~WriterProcess()
+        {
+            if (process.isRunning())
+                process.kill();
+        }
+
+        // The exit code, or -1 when it did not end within a minute.
+        int finish()
+        {
+            if (! process.waitForProcessToFinish (60000))
+                return -1;
+
+            output = process.readAllProcessOutput();
+            return (int) process.getExitCode();
+        }
+
+        juce::ChildProcess process;
+        bool started = false;
+        juce::String output;
+    };
+
+    // A whole preset: every parameter with a value and the nine display values.
+    testing::AssertionResult isWholePreset (const juce::File& file, int numParameters)
+    {
+        const auto text = InputLimits::readFile (file, InputLimits::Syntax::xml, { 1 << 20, 8 });
+
+        if (! text.has_value())
+            return testing::AssertionFailure() << file.getFileName() << " cannot be read";
+
+        const auto xml = juce::parseXML (*text);
+
+        if (xml == nullptr || xml->getChildByName ("Parameters") == nullptr || xml->getChildByName ("Display") == nullptr)
+            return testing::AssertionFailure() << file.getFileName() << " is not a whole preset";
+
+        int values = 0;
+
+        for (const auto* param : xml->getChildByName ("Parameters")->getChildIterator())
+            values += param->hasAttribute ("value") ? 1 : 0;
+
+        if (values != numParameters || xml->getChildByName ("Display")->getNumAttributes() != 9)
+            return testing::AssertionFailure() << file.getFileName() << " lacks values";
+
+        return testing::AssertionSuccess();
+    }
+}
+
+// Two other processes and this one save distinct names and one shared name, and list and
+// load, all at once: every file stays whole and no temporary file is left.
+TEST (PresetConcurrency, ProcessesSavingAndListingAtOnceKeepEveryFileWhole)
+{
+    PresetRig rig;
+    WriterProcess first ("First", savesEach);
+    WriterProcess second ("Second", savesEach);
+    ASSERT_TRUE (first.started && second.started);
+
+    int failures = 0;
+
+    for (int i = 0; i < savesEach; ++i)
+    {
+        rig.set ("dryWet", (float) i);
+        failures += rig.presets.savePreset (i % 2 == 0 ? juce::String ("Own ") + juce::String (i % 3) : juce::String ("Shared")) ? 0 : 1;
+
+        for (const auto& preset : rig.presets.getPresetList())
+            failures += rig.presets.loadPreset (preset) ? 0 : 1;
+    }
+
+    EXPECT_EQ (failures, 0) << rig.presets.getLastError();
+    EXPECT_EQ (first.finish(), 0) << first.output;
+    EXPECT_EQ (second.finish(), 0) << second.output;
+
+    const auto names = [&rig]
+    {
+        juce::StringArray list;
+
+        for (const auto& preset : rig.presets.getPresetList())
+            list.add (preset.name);
+
+        return list;
+    }();
+
+    EXPECT_EQ (names.joinIntoString ("|"), "First 0|First 1|First 2|Own 0|Own 1|Own 2|Second 0|Second 1|Second 2|Shared");
+
+    const auto numParameters = rig.processor.getParameters().size();
+
+    for (const auto& file : rig.folder().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+    {
+        EXPECT_EQ (file.getFileExtension(), ".xml") << file.getFileName();
+        EXPECT_TRUE (isWholePreset (file, numParameters));
+    }
+}
