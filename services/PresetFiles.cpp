@@ -5,6 +5,8 @@
 #include "engine/ParameterStateFilter.h"
 #include "engine/StringTables.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 // Saving and loading preset files.
@@ -147,7 +149,14 @@ bool PresetManager::writeFile (const juce::XmlElement& preset, const juce::File&
         }
     }
 
-    if (written && temporary.replaceFileIn (target))
+    // rename() replaces the target in one step; JUCE's replaceFileIn deletes a file that
+    // appeared meanwhile before moving, which leaves a moment without one.
+    std::error_code error;
+
+    if (written)
+        std::filesystem::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8(), error);
+
+    if (written && ! error)
         return true;
 
     temporary.deleteFile();

@@ -70,18 +70,21 @@ TEST (PresetConcurrency, ProcessesSavingAndListingAtOnceKeepEveryFileWhole)
     WriterProcess second ("Second", savesEach);
     ASSERT_TRUE (first.started && second.started);
 
-    int failures = 0;
+    juce::StringArray failures;
 
     for (int i = 0; i < savesEach; ++i)
     {
         rig.set ("dryWet", (float) i);
-        failures += rig.presets.savePreset (i % 2 == 0 ? juce::String ("Own ") + juce::String (i % 3) : juce::String ("Shared")) ? 0 : 1;
+
+        if (! rig.presets.savePreset (i % 2 == 0 ? juce::String ("Own ") + juce::String (i % 3) : juce::String ("Shared")))
+            failures.add ("save: " + rig.presets.getLastError());
 
         for (const auto& preset : rig.presets.getPresetList())
-            failures += rig.presets.loadPreset (preset) ? 0 : 1;
+            if (! rig.presets.loadPreset (preset))
+                failures.add ("load " + preset.name + ": " + rig.presets.getLastError());
     }
 
-    EXPECT_EQ (failures, 0) << rig.presets.getLastError();
+    EXPECT_TRUE (failures.isEmpty()) << failures.joinIntoString ("\n");
     EXPECT_EQ (first.finish(), 0) << first.output;
     EXPECT_EQ (second.finish(), 0) << second.output;
 
