@@ -4,15 +4,16 @@
 #include "PluginState.h"
 #include "StringTables.h"
 #include "services/AnalyticsManager.h"
+#include "services/UsageReportTexts.h"
 
 #include <cmath>
 
 namespace
 {
-    // Set up the process-wide sender of usage reports; null until it exists.
-    std::unique_ptr<AnalyticsManager> createAnalytics()
+    // The sender of usage reports; without the build's endpoint it stays idle.
+    std::unique_ptr<AnalyticsManager> createAnalytics (juce::AudioProcessor::WrapperType wrapperType)
     {
-        return nullptr;
+        return std::make_unique<AnalyticsManager> (UsageReportTexts::format (wrapperType));
     }
 
     // Until the editor lands, the framework's generic editor drives the parameters.
@@ -45,7 +46,7 @@ TalvenorAudioProcessor::TalvenorAudioProcessor()
     testSignalStereoMode = parameters.getRawParameterValue (ParameterIds::testSignalStereoMode);
     testSignalSweepRate = parameters.getRawParameterValue (ParameterIds::testSignalSweepRate);
 
-    analytics = createAnalytics();
+    analytics = createAnalytics (wrapperType);
 }
 
 TalvenorAudioProcessor::~TalvenorAudioProcessor()
@@ -88,7 +89,7 @@ void TalvenorAudioProcessor::reset()
 juce::AudioProcessorEditor* TalvenorAudioProcessor::createEditor()
 {
     if (analytics != nullptr)
-        analytics->trackEvent ("editor_opened");
+        analytics->trackEvent (UsageEvent ("editor_opened"));
 
     return createTalvenorEditor (*this);
 }

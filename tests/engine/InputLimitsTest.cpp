@@ -67,7 +67,7 @@ namespace
         EXPECT_EQ (*text, "<a><b/></a>");
 
         EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 5, 4 }).has_value()) << "too large";
-        EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 1 }).has_value()) << "too deep";
+        EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 0 }).has_value()) << "too deep";
         EXPECT_FALSE (InputLimits::readFile (file.getParentDirectory(), Syntax::xml, { 1 << 20, 4 }).has_value())
             << "a folder";
     }

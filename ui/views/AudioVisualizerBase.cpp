@@ -13,6 +13,11 @@ AudioVisualizerBase::~AudioVisualizerBase()
 
 void AudioVisualizerBase::pushAudio (const juce::AudioBuffer<float>& buffer)
 {
+    pushBlock (fifo, buffer);
+}
+
+void AudioVisualizerBase::pushBlock (AudioFifo& target, const juce::AudioBuffer<float>& buffer) noexcept
+{
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
 
@@ -22,7 +27,7 @@ void AudioVisualizerBase::pushAudio (const juce::AudioBuffer<float>& buffer)
     const auto* left = buffer.getReadPointer (0);
     const auto* right = numChannels > 1 ? buffer.getReadPointer (1) : left;
 
-    fifo.push (left, right, numSamples);
+    target.push (left, right, numSamples);
 }
 
 void AudioVisualizerBase::setSampleRate (double newSampleRate)

@@ -36,6 +36,9 @@ public:
     void timerCallback() override;
 
 protected:
+    // [audio thread] Channel 0 and 1 (or channel 0 twice for a mono block) into a FIFO.
+    static void pushBlock (AudioFifo& target, const juce::AudioBuffer<float>& buffer) noexcept;
+
     // [message thread]
     void resetFifo (int capacity) noexcept   { fifo.resetFifo (capacity); }
     void resizeHistory (int size)            { fifo.resizeHistory (size); }

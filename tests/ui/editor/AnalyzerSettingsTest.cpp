@@ -3,6 +3,7 @@
 #include "support/SettingsFileText.h"
 #include "support/TemporaryHome.h"
 #include "ui/editor/AnalyzerSettings.h"
+#include "ui/views/SpectrumAnalyzerRig.h"
 
 #include <gtest/gtest.h>
 
@@ -180,5 +181,59 @@ namespace
             EXPECT_EQ (loaded.getRequestedMinFrequency(), c.minHz) << c.name;
             EXPECT_EQ (loaded.getMaxFrequency(), c.maxHz) << c.name;
         }
+    }
+
+    void changeEverySetting (SpectrumAnalyzer& a)
+    {
+        a.setDbRange (-90.5f, -6.25f);
+        a.setFrequencyRange (31.5f, 16000.0f);
+        a.setSolidFill (true);
+        a.setPrimaryColour (juce::Colour (0xff00ff00));
+        a.setSecondaryColour (juce::Colour (0x80123456));
+        a.setReferencePrimaryColour (juce::Colour (0x00abcdef));
+        a.setReferenceSecondaryColour (juce::Colour (0xfffedcba));
+        a.setFftOrder (12);
+        a.setOverlapFactor (8);
+        a.setSmoothingMode (3);
+        a.setCurveDecay (0.85f);
+        a.setSlope (4.5f);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            a.setReferenceLineEnabled (i, i % 2 == 0);
+            a.setReferenceLineAnchorDb (i, -12.3f - (float) i);
+            a.setReferenceLineColour (i, juce::Colour (0xff102030u + (juce::uint32) i));
+            a.setReferenceLineLabel (i, "Line \"" + juce::String (i) + "\" <&>");
+        }
+    }
+
+    TEST (AnalyzerSettings, ARealAnalyserWithEverySettingChangedLoadsBackEqual)
+    {
+        const TemporaryHome home;
+        SpectrumAnalyzerRig saved;
+        changeEverySetting (saved.analyzer);
+        ASSERT_TRUE (Settings::saveAnalyzerSettings (saved.analyzer));
+
+        SpectrumAnalyzerRig fresh;
+        ASSERT_NE (describe (fresh.analyzer), describe (saved.analyzer));
+        Settings::loadAnalyzerSettings (fresh.analyzer);
+        EXPECT_EQ (describe (fresh.analyzer), describe (saved.analyzer));
+    }
+
+    TEST (AnalyzerSettings, AnAnalyserThatRanAt2048PointsAsksFor20HzAgain)
+    {
+        const TemporaryHome home;
+        SpectrumAnalyzerRig saved;  // 48 kHz
+        saved.analyzer.setFftOrder (11);
+        saved.feed (1000.0, -20.0f, -1.0, 0.0f, 8);
+        ASSERT_GT (saved.analyzer.getMinFrequency(), 20.0f) << "one bin is 23.4 Hz at 2048 points";
+        ASSERT_TRUE (Settings::saveAnalyzerSettings (saved.analyzer));
+
+        SpectrumAnalyzerRig fresh;
+        Settings::loadAnalyzerSettings (fresh.analyzer);
+        EXPECT_EQ (fresh.analyzer.getRequestedMinFrequency(), 20.0f);
+
+        fresh.analyzer.setFftOrder (13);
+        EXPECT_FLOAT_EQ (fresh.analyzer.getMinFrequency(), 20.0f);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/IAudioDataSink.h"
 #include "support/AllocationCounter.h"
+#include "support/RepaintLog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@
 
 namespace
 {
-    // Counts whole-component repaints without a window: repaint() invalidates the cached image.
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        int* count;
-        explicit RepaintCounter (int* c) : count (c) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++*count; return false; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++*count; return false; }
-        void releaseResources() override {}
-    };
-
     // A view as the editor builds them: the base first, the sink interface second.
     class TestView : public AudioVisualizerBase,
                      public IAudioDataSink
@@ -29,8 +19,8 @@ namespace
         {
             setSize (100, 50);
             setVisible (true);
-            setCachedComponentImage (new RepaintCounter (&repaints));
-            repaints = 0;
+            setCachedComponentImage (new RepaintLog (repaints));
+            repaints.clear();
         }
 
         ~TestView() override { setCachedComponentImage (nullptr); }
@@ -53,7 +43,7 @@ namespace
         std::vector<int> analysed;
         std::vector<double> rateChanges;
         bool requestRepaintOnce = false;
-        int repaints = 0;
+        std::vector<juce::Rectangle<int>> repaints;
     };
 
     juce::AudioBuffer<float> numberedBlock (int channels, int samples)
@@ -107,7 +97,7 @@ TEST (AudioVisualizerBase, EmptyBlocksChangeNothingAndCauseNoRepaint)
     view.timerCallback();
 
     EXPECT_EQ (view.analysed, std::vector<int> { 0 });
-    EXPECT_EQ (view.repaints, 0);
+    EXPECT_EQ (view.repaints.size(), 0u);
     EXPECT_EQ (view.getFifo().getHistoryWriteIndex(), 0);
 }
 
@@ -116,26 +106,26 @@ TEST (AudioVisualizerBase, TickRepaintsOnlyForNewSamplesANewRateOrARequest)
     TestView view (8192, 1024);
 
     view.timerCallback();
-    EXPECT_EQ (view.repaints, 0);
+    EXPECT_EQ (view.repaints.size(), 0u);
 
     view.pushAudio (numberedBlock (2, 300));
     view.timerCallback();
-    EXPECT_EQ (view.repaints, 1);
+    EXPECT_EQ (view.repaints.size(), 1u);
 
     view.timerCallback();
-    EXPECT_EQ (view.repaints, 1);
+    EXPECT_EQ (view.repaints.size(), 1u);
 
     view.requestRepaintOnce = true;
     view.timerCallback();
-    EXPECT_EQ (view.repaints, 2);
+    EXPECT_EQ (view.repaints.size(), 2u);
 
     // The request is cleared by the repaint.
     view.timerCallback();
-    EXPECT_EQ (view.repaints, 2);
+    EXPECT_EQ (view.repaints.size(), 2u);
 
     view.setSampleRate (48000.0);
     view.timerCallback();
-    EXPECT_EQ (view.repaints, 3);
+    EXPECT_EQ (view.repaints.size(), 3u);
 
     // Analysis runs on every tick, also without new samples.
     EXPECT_EQ (view.analysed, (std::vector<int> { 0, 300, 0, 0, 0, 0 }));
@@ -165,7 +155,7 @@ TEST (AudioVisualizerBase, RatesHandedOverBetweenTicksCollapseIntoTheLast)
 
         EXPECT_EQ (view.rateChanges, c.notified);
         EXPECT_EQ (view.getCurrentRate(), c.current);
-        EXPECT_EQ (view.repaints, c.notified.empty() ? 0 : 1);
+        EXPECT_EQ (view.repaints.size(), c.notified.empty() ? 0u : 1u);
     }
 }
 

@@ -1,0 +1,229 @@
+// The spectrum analyser's tick, curve paths, layout and bin positions.
+#include "SpectrumAnalyzer.h"
+
+#include "SpectrumGrid.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr float glowRise = 0.6f;
+    constexpr float glowFall = 0.05f;
+}
+
+void SpectrumAnalyzer::processNewData (int numNewSamples)
+{
+    if (frozen)
+    {
+        ghost.fifo.discardPending();
+        return;
+    }
+
+    if (numNewSamples <= 0)
+        return;
+
+    const auto mainFrames = mainScheduler.schedule (numNewSamples, fifo.getHistoryWriteIndex(), fifo.getHistorySize(), fftSize,
+                                                    [this] (int start)
+                                                    {
+                                                        processor.processFrame (fifo.getHistoryLeft(), fifo.getHistoryRight(), start,
+                                                                                primaryDb, secondaryDb, SpectrumProcessor::Input::main);
+                                                    });
+
+    // The ghost waits for the warm-up too; its FIFO keeps what arrives meanwhile.
+    if (mainScheduler.getWarmupRemaining() > 0)
+        return;
+
+    auto ghostFrames = 0;
+    const auto ghostNew = ghost.fifo.pullToHistory();
+
+    if (ghostNew > 0)
+        ghostFrames = ghost.scheduler.schedule (ghostNew, ghost.fifo.getHistoryWriteIndex(), ghost.fifo.getHistorySize(), fftSize,
+                                                [this] (int start)
+                                                {
+                                                    processor.processFrame (ghost.fifo.getHistoryLeft(), ghost.fifo.getHistoryRight(), start,
+                                                                            ghost.primaryDb, ghost.secondaryDb, SpectrumProcessor::Input::ghost);
+                                                });
+
+    const auto w = plotArea.getWidth();
+    const auto h = plotArea.getHeight();
+    const auto hasPlot = w > 0.0f && h > 0.0f;
+
+    if (mainFrames > 0 && hasPlot)
+        updateMainCurves (w, h);
+
+    if (ghostFrames > 0 && hasPlot)
+    {
+        buildCurvePath (ghost.primaryPath, ghost.primaryDb, w, h, true);
+        buildCurvePath (ghost.secondaryPath, ghost.secondaryDb, w, h, true);
+
+        if (peakHold.enabled)
+        {
+            peakHold.updateGhost (ghost.primaryDb, ghost.secondaryDb, numBins);
+            buildCurvePath (ghostPrimaryHoldPath, peakHold.ghostPrimary, w, h, false);
+            buildCurvePath (ghostSecondaryHoldPath, peakHold.ghostSecondary, w, h, false);
+        }
+    }
+
+    pushHoverValues();
+}
+
+void SpectrumAnalyzer::updateMainCurves (float plotWidth, float plotHeight)
+{
+    buildCurvePath (primaryPath, primaryDb, plotWidth, plotHeight, true);
+    buildCurvePath (secondaryPath, secondaryDb, plotWidth, plotHeight, true);
+
+    // Energy below 20 Hz lights the glow: fast rise, slow fall.
+    const auto binHz = currentSampleRate > 0.0 ? (float) currentSampleRate / (float) fftSize : 1.0f;
+    const auto last = juce::jlimit (1, juce::jmax (1, numBins - 1), (int) std::ceil (20.0f / binHz));
+    auto peak = -20.0f;
+
+    for (int i = 0; i <= last && i < (int) primaryDb.size(); ++i)
+        peak = juce::jmax (peak, primaryDb[(size_t) i]);
+
+    const auto target = juce::jlimit (0.0f, 1.0f, (peak + 20.0f) / 19.0f);
+    subBassLevel += (target - subBassLevel) * (target > subBassLevel ? glowRise : glowFall);
+
+    if (peakHold.enabled)
+    {
+        peakHold.updateMain (primaryDb, secondaryDb, numBins);
+        buildCurvePath (mainPrimaryHoldPath, peakHold.mainPrimary, plotWidth, plotHeight, false);
+        buildCurvePath (mainSecondaryHoldPath, peakHold.mainSecondary, plotWidth, plotHeight, false);
+    }
+}
+
+void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float>& curveDb,
+                                       float, float plotHeight, bool closeToBottom)
+{
+    path.clear();
+
+    if (numBins < 3 || binX.empty())
+        return;
+
+    // Never more values than the curve holds: a target curve may be shorter than the bins.
+    const auto count = (int) juce::jmin (curveDb.size(), binX.size(), (size_t) numBins);
+
+    if (count < 3)
+        return;
+
+    const auto levelSpan = range.maxDb - range.minDb;
+
+    curvePoints.clear();
+    curvePoints.reserve ((size_t) numBins - 1);
+
+    for (int i = 1; i < count; ++i)
+    {
+        const auto x = binX[(size_t) i];
+        const auto y = levelSpan == 0.0f ? 0.0f
+                                         : (1.0f - (curveDb[(size_t) i] - range.minDb) / levelSpan) * plotHeight;
+
+        if (curvePoints.empty() || (int) x != (int) curvePoints.back().x)
+            curvePoints.emplace_back (x, y);
+        else if (y < curvePoints.back().y)
+            curvePoints.back() = { x, y };
+    }
+
+    if (curvePoints.empty())
+        return;
+
+    const auto n = (int) curvePoints.size();
+
+    // A line marker takes 3 floats, a cubic 7.
+    path.preallocateSpace (7 * n + 10);
+
+    const auto& first = curvePoints.front();
+
+    if (closeToBottom)
+    {
+        path.startNewSubPath (first.x, plotHeight);
+        path.lineTo (first);
+    }
+    else
+    {
+        path.startNewSubPath (first);
+        path.lineTo (first);
+    }
+
+    const auto at = [this, n] (int j) { return curvePoints[(size_t) juce::jlimit (0, n - 1, j)]; };
+
+    for (int j = 0; j + 1 < n; ++j)
+    {
+        const auto p0 = at (j - 1);
+        const auto p1 = at (j);
+        const auto p2 = at (j + 1);
+        const auto p3 = at (j + 2);
+
+        if (p2.x - p1.x < 1.0f)
+        {
+            path.lineTo (p2);
+            continue;
+        }
+
+        const auto c1 = p1 + (p2 - p0) / 6.0f;
+        const auto c2 = p2 - (p3 - p1) / 6.0f;
+        path.cubicTo (c1, c2, p2);
+    }
+
+    if (closeToBottom)
+    {
+        path.lineTo (curvePoints.back().x, plotHeight);
+        path.closeSubPath();
+    }
+}
+
+//==============================================================================
+void SpectrumAnalyzer::updateLayout()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    plotArea = { leftMargin, topMargin, (float) getWidth() - 62.0f, (float) getHeight() - 50.0f };
+
+    // Bins first: they settle the effective lowest frequency that the grid is drawn from.
+    rebuildBinPositions();
+
+    SpectrumGrid::GridParams params;
+    params.plotArea = plotArea;
+    params.minFrequency = range.minFrequency;
+    params.maxFrequency = range.maxFrequency;
+    params.octaveSpan = range.octaveSpan;
+    params.minDb = range.minDb;
+    params.maxDb = range.maxDb;
+    params.gridColour = gridColour;
+    params.labelColour = gridLabelColour;
+    params.highlightedBand = selectedBand;
+    params.showBandNames = bandStripEnabled;
+    params.leftMargin = 40;
+    params.bottomMargin = 26;
+
+    SpectrumGrid::renderGridImage (gridImage, getWidth(), getHeight(), currentDisplayScale(), params);
+}
+
+float SpectrumAnalyzer::currentDisplayScale() const
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        if (display->scale > 0.0)
+            return (float) display->scale;
+
+    return 1.0f;
+}
+
+void SpectrumAnalyzer::rebuildBinPositions()
+{
+    const auto binHz = (float) currentSampleRate / (float) fftSize;
+    const auto width = plotArea.getWidth();
+
+    if (binHz <= 0.0f || width <= 0.0f)
+        return;
+
+    range.minFrequency = juce::jmax (binHz, range.requestedMinFrequency);
+    // A lowest frequency raised past the highest would mirror the axis.
+    range.maxFrequency = juce::jmax (range.maxFrequency, range.minFrequency + 1.0f);
+    range.octaveSpan = std::log2 (range.maxFrequency / range.minFrequency);
+
+    binX.resize ((size_t) numBins);
+    binX[0] = 0.0f;
+
+    for (int i = 1; i < numBins; ++i)
+        binX[(size_t) i] = range.octaveSpan == 0.0f ? 0.0f
+                                                     : std::log2 ((float) i * binHz / range.minFrequency) / range.octaveSpan * width;
+}
