@@ -1,6 +1,7 @@
 #include "PresetRig.h"
 
 #include "engine/InputLimits.h"
+#include "support/HelperProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +9,12 @@ namespace
 {
     constexpr int savesEach = 60;
 
-    struct WriterProcess
+    struct WriterProcess : HelperProcess
     {
         WriterProcess (const juce::String& name, int count)
+            : HelperProcess (TALVENOR_PRESET_WRITER_PATH, { name, juce::String (count) })
         {
-            started = process.start (juce::StringArray { TALVENOR_PRESET_WRITER_PATH, name, juce::String (count) });
         }
-
-        ~WriterProcess()
-        {
-            if (process.isRunning())
-                process.kill();
-        }
-
-        // The exit code, or -1 when it did not end within a minute.
-        int finish()
-        {
-            if (! process.waitForProcessToFinish (60000))
-                return -1;
-
-            output = process.readAllProcessOutput();
-            return (int) process.getExitCode();
-        }
-
-        juce::ChildProcess process;
-        bool started = false;
-        juce::String output;
     };
 
     // A whole preset: every parameter with a value and the nine display values.

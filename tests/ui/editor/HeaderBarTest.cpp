@@ -1,5 +1,6 @@
 #include "services/PresetRig.h"
 #include "support/ComponentSnapshot.h"
+#include "support/MenuEntries.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 #include "support/RepaintLog.h"
@@ -12,39 +13,6 @@
 namespace
 {
     const char* const themeNames[] { "dark", "light", "balanced" };
-
-    struct Item
-    {
-        int id;
-        juce::String text;
-        bool enabled, ticked;
-
-        bool operator== (const Item& other) const
-        {
-            return id == other.id && text == other.text && enabled == other.enabled && ticked == other.ticked;
-        }
-    };
-
-    std::ostream& operator<< (std::ostream& out, const Item& item)
-    {
-        return out << "{" << item.id << " \"" << item.text << "\" " << item.enabled << " " << item.ticked << "}";
-    }
-
-    // Separators read as id 0 with no text.
-    std::vector<Item> itemsOf (const juce::PopupMenu& menu)
-    {
-        std::vector<Item> items;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            items.push_back ({ item.isSeparator ? 0 : item.itemID, item.text, item.isEnabled, item.isTicked });
-        }
-
-        return items;
-    }
-
-    const Item separator { 0, {}, true, false };
 
     bool modalIsOpen()
     {
@@ -116,8 +84,8 @@ TEST (HeaderBar, LaysOutLogoPillsAndDividerInARow)
 TEST (HeaderBar, PresetMenuWithoutPresets)
 {
     HeaderRig rig;
-    EXPECT_EQ (itemsOf (rig.header.buildPresetMenu ({}, false)),
-               (std::vector<Item> { { 1, "Init", true, false }, separator, { 50, "Save Preset...", true, false },
+    EXPECT_EQ (entriesOf (rig.header.buildPresetMenu ({}, false)),
+               (std::vector<MenuEntry> { { 1, "Init", true, false }, menuSeparator, { 50, "Save Preset...", true, false },
                                     { 51, "Delete \"Init\"", false, false } }));
 }
 
@@ -130,16 +98,16 @@ TEST (HeaderBar, PresetMenuTicksTheCurrentPresetUntilItChanges)
     EXPECT_EQ (rig.header.getPresetPill().getButtonText(), "Bass");
 
     const auto list = rig.presets.getPresetList();
-    EXPECT_EQ (itemsOf (rig.header.buildPresetMenu (list, rig.presets.isModified())),
-               (std::vector<Item> { { 1, "Init", true, false }, separator, { 100, "Bass", true, true },
-                                    { 101, "Drums", true, false }, separator, { 50, "Save Preset...", true, false },
+    EXPECT_EQ (entriesOf (rig.header.buildPresetMenu (list, rig.presets.isModified())),
+               (std::vector<MenuEntry> { { 1, "Init", true, false }, menuSeparator, { 100, "Bass", true, true },
+                                    { 101, "Drums", true, false }, menuSeparator, { 50, "Save Preset...", true, false },
                                     { 51, "Delete \"Bass\"", true, false } }));
 
     rig.set ("gain", -3.0f);
     rig.header.refreshPresetLabel();
     EXPECT_EQ (rig.header.getPresetPill().getButtonText(), "Bass*");
 
-    for (const auto& item : itemsOf (rig.header.buildPresetMenu (list, rig.presets.isModified())))
+    for (const auto& item : entriesOf (rig.header.buildPresetMenu (list, rig.presets.isModified())))
         EXPECT_FALSE (item.ticked) << item;
 }
 
@@ -285,9 +253,9 @@ TEST (HeaderBar, HelpMenuAndUpdateDot)
         ASSERT_TRUE (rig.presets.savePreset ("Warm Pad"));
         rig.header.refreshPresetLabel();
 
-        EXPECT_EQ (itemsOf (rig.header.buildHelpMenu()),
-                   (std::vector<Item> { { 1, "About Talvenor", true, false }, { 2, "Check for Updates", true, false },
-                                        separator, { 3, "Manual", true, false } }));
+        EXPECT_EQ (entriesOf (rig.header.buildHelpMenu()),
+                   (std::vector<MenuEntry> { { 1, "About Talvenor", true, false }, { 2, "Check for Updates", true, false },
+                                        menuSeparator, { 3, "Manual", true, false } }));
 
         const auto help = rig.header.getHelpPill().getBounds();
         const juce::Point<int> dotCentre (help.getRight() - 5, help.getY() + 5);
@@ -308,7 +276,7 @@ TEST (HeaderBar, HelpMenuAndUpdateDot)
         EXPECT_EQ (repaints.size(), 1u);
         rig.header.setCachedComponentImage (nullptr);
 
-        EXPECT_EQ (itemsOf (rig.header.buildHelpMenu())[1].text, "Update available: 1.1.0");
+        EXPECT_EQ (entriesOf (rig.header.buildHelpMenu())[1].text, "Update available: 1.1.0");
         image = snapshotOf (rig.header);
         saveSnapshot (image, juce::String ("HeaderBar-update-") + themeNames[theme]);
         EXPECT_TRUE (coloursNear (image.getPixelAt (dotCentre.x, dotCentre.y), Theme::accent, 2));
@@ -424,3 +392,4 @@ TEST (HeaderBar, RealMenusOnTheDesktop)
     pumpMessages (20);
     EXPECT_EQ (rig.presets.getCurrentPresetName(), "Only");
 }
+
