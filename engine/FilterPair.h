@@ -24,10 +24,6 @@ public:
     // [audio thread] Allocation-free: coefficients are rewritten in place.
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
 
-    // The frequency and Q of the coefficients in use, -1 when none.
-    float getCoefficientFrequencyHz() const noexcept { return lastFrequencyHz; }
-    float getCoefficientQ() const noexcept { return lastQ; }
-
 private:
     using Section = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>,
                                                    juce::dsp::IIR::Coefficients<float>>;

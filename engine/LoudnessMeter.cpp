@@ -144,7 +144,10 @@ void LoudnessMeter::prepare (double newSampleRate)
 void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer)
 {
     if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false))
+    {
+        clearFilterStates();
         clearStatistics();
+    }
 
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
@@ -174,12 +177,26 @@ void LoudnessMeter::filterSamples (const float* left, const float* right, int nu
     double energy = blockEnergy;
     float peak = blockPeak;
 
-    const auto run = [] (Biquad& f, double x) noexcept
+    // One channel's K-weighting, each stage's output rounded to single precision. A value
+    // too large for a float turns a stage non-finite, and NaN would stay in its state for
+    // good: the channel's filter then restarts from silence.
+    const auto weight = [] (Biquad& shelf, Biquad& highPass, float x) noexcept
     {
-        const double y = f.b0 * x + f.z1;
-        f.z1 = f.b1 * x - f.a1 * y + f.z2;
-        f.z2 = f.b2 * x - f.a2 * y;
-        return y;
+        const auto run = [] (Biquad& f, double in) noexcept
+        {
+            const double y = f.b0 * in + f.z1;
+            f.z1 = f.b1 * in - f.a1 * y + f.z2;
+            f.z2 = f.b2 * in - f.a2 * y;
+            return (double) (float) y;
+        };
+
+        const auto out = run (highPass, run (shelf, (double) x));
+
+        if (std::isfinite (out + shelf.z1 + shelf.z2 + highPass.z1 + highPass.z2))
+            return out;
+
+        shelf.z1 = shelf.z2 = highPass.z1 = highPass.z2 = 0.0;
+        return 0.0;
     };
 
     for (int i = 0; i < numSamples; ++i)
@@ -187,8 +204,8 @@ void LoudnessMeter::filterSamples (const float* left, const float* right, int nu
         const float inLeft = finiteOrZero (left[i]);
         const float inRight = finiteOrZero (right[i]);
 
-        const auto outLeft = (double) (float) run (hl, (double) (float) run (sl, (double) inLeft));
-        const auto outRight = (double) (float) run (hr, (double) (float) run (sr, (double) inRight));
+        const auto outLeft = weight (sl, hl, inLeft);
+        const auto outRight = weight (sr, hr, inRight);
 
         peak = std::max (peak, std::max (std::abs (inLeft), std::abs (inRight)));
         energy += outLeft * outLeft + outRight * outRight;
@@ -353,6 +370,12 @@ void LoudnessMeter::updateLoudnessRange() noexcept
     const float range = low > 0.0f && high > low ? std::max (0.0f, (float) (10.0 * std::log10 ((double) high / (double) low)))
                                                  : 0.0f;
     loudnessRange.store (range, std::memory_order_relaxed);
+}
+
+void LoudnessMeter::clearFilterStates() noexcept
+{
+    for (auto* filter : { &shelfLeft, &shelfRight, &highPassLeft, &highPassRight })
+        filter->z1 = filter->z2 = 0.0;
 }
 
 void LoudnessMeter::clearStatistics() noexcept

@@ -33,7 +33,8 @@ public:
     // Most recent short-term values in LUFS, oldest first; returns how many were copied.
     int copyShortTermHistory (float* destination, int maxCount) const;   // [message thread]
 
-    // The audio thread clears integrated, range, maxima and history at its next block.
+    // The audio thread clears integrated, range, maxima, history and the filter states at
+    // its next block.
     void requestReset() noexcept { resetRequested.store (true); }        // [message thread]
 
     // [message thread] readouts
@@ -92,6 +93,7 @@ private:
     void filterSamples (const float* left, const float* right, int numSamples) noexcept;
     void finishBlock() noexcept;
     double sumOfNewestPowers (int count) const noexcept;
+    void clearFilterStates() noexcept;
     void clearStatistics() noexcept;
     void updateIntegrated() noexcept;
     void updateLoudnessRange() noexcept;

@@ -1,5 +1,7 @@
 #include "PluginState.h"
 
+#include "ChannelMode.h"
+#include "InputLimits.h"
 #include "ParameterStateFilter.h"
 #include "StringTables.h"
 
@@ -8,6 +10,29 @@
 namespace
 {
     const juce::Identifier legacyDisplayType { "DisplaySettings" };
+
+    // A real state is a few KB and three levels deep.
+    constexpr InputLimits::Limits stateLimits { 1u << 20, 8 };
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
+
+    // JUCE's binary XML, read the way AudioProcessor::getXmlFromBinary reads it, but only
+    // after the block's size and nesting depth have passed the shared check.
+    std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8 || (size_t) sizeInBytes > stateLimits.maxBytes
+            || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+            return nullptr;
+
+        // The length counts the text and its terminating zero. Fewer bytes than that is a
+        // block cut short, which JUCE's lenient parser would still read.
+        const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (textLength <= 0 || textLength > sizeInBytes - 8)
+            return nullptr;
+
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textLength);
+        return InputLimits::parseXml (text, stateLimits);
+    }
 
     juce::ValueTree findDisplayChild (const juce::ValueTree& root, const juce::ValueTree& display)
     {
@@ -40,10 +65,7 @@ bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
                       const void* data,
                       int sizeInBytes)
 {
-    if (data == nullptr)
-        return false;
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readBinaryXml (data, sizeInBytes);
 
     if (xml == nullptr)
         return false;
@@ -73,8 +95,9 @@ int channelModeOf (const juce::ValueTree& display)
 {
     const auto value = (double) display.getProperty (StateIds::channelMode, 0);
 
-    if (! std::isfinite (value))
-        return 0;
+    // NaN fails the test too; fractions count as their whole part.
+    if (! (value >= 0.0 && value < 3.0))
+        return ChannelMode::midSide;
 
-    return (int) juce::jlimit (0.0, 2.0, value);
+    return ChannelMode::fromInt ((int) value);
 }

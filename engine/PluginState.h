@@ -11,13 +11,14 @@ void savePluginState (juce::AudioProcessorValueTreeState& parameters,
                       juce::MemoryBlock& destination);
 
 // [message thread] Restores a block. Returns true when it held the parameter tree. A block
-// that is not a "PluginState" changes nothing. A display child (or the older "DisplaySettings")
-// replaces the display tree, keeping the display tree's type. A PARAM whose value is not a
-// finite number leaves its parameter as it was.
+// that is not a "PluginState", is larger than 1 MiB or nests deeper than 8 levels changes
+// nothing. A display child (or the older "DisplaySettings") replaces the display tree,
+// keeping the display tree's type. A PARAM whose value is not wholly a finite number leaves
+// its parameter as it was.
 bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
                       juce::ValueTree& display,
                       const void* data,
                       int sizeInBytes);
 
-// The display tree's "channelMode" limited to 0..2; 0 when missing or not a finite number.
+// The display tree's "channelMode": 0..2, and 0 (mid/side) for anything else, missing included.
 int channelModeOf (const juce::ValueTree& display);

@@ -181,7 +181,15 @@ void TalvenorAudioProcessor::readTransport (int numSamples, double& beat, bool& 
             const auto sampleRate = getSampleRate();
 
             if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && sampleRate > 0.0)
-                beat = *ppq + numSamples * *bpm / (sampleRate * 60.0);
+            {
+                // A NaN or infinite position must not reach the views as the beat.
+                const auto end = *ppq + numSamples * *bpm / (sampleRate * 60.0);
+
+                if (std::isfinite (end))
+                    lastFiniteBeat = end;
+
+                beat = lastFiniteBeat;
+            }
         }
     }
 

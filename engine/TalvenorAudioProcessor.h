@@ -90,6 +90,7 @@ private:
     void readTransport (int numSamples, double& beat, bool& playing);
 
     TestSignalGenerator testSignal;
+    double lastFiniteBeat = 0.0; // [audio thread] from the last finite host position
 
     std::atomic<float>* testSignalEnable = nullptr;
     std::atomic<float>* testSignalType = nullptr;

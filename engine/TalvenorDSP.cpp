@@ -1,5 +1,6 @@
 #include "TalvenorDSP.h"
 
+#include "ChannelMode.h"
 #include "LRStereoStrategy.h"
 #include "MidSideStrategy.h"
 #include "TonalTransientStrategy.h"
@@ -14,7 +15,18 @@ namespace
     }
 }
 
-TalvenorDSP::TalvenorDSP()
+std::unique_ptr<IChannelModeStrategy> TalvenorDSP::makeStrategy (int mode)
+{
+    switch (ChannelMode::fromInt (mode))
+    {
+        case ChannelMode::leftRight:      return std::make_unique<LRStereoStrategy>();
+        case ChannelMode::tonalTransient: return std::make_unique<TonalTransientStrategy>();
+        default:                          return std::make_unique<MidSideStrategy>();
+    }
+}
+
+TalvenorDSP::TalvenorDSP (StrategyFactory factory)
+    : strategyFactory (factory != nullptr ? std::move (factory) : StrategyFactory (makeStrategy))
 {
     blockGain.setRampDurationSeconds (0.0);
     blockGain.setGainLinear (targetGain.load());
@@ -32,23 +44,13 @@ float TalvenorDSP::getSidePeakDb() const { return sidePeakDb.load (std::memory_o
 
 IChannelModeStrategy* TalvenorDSP::createStrategy (int mode)
 {
-    ++liveStrategies;
-
-    switch (mode)
-    {
-        case 1:  return new LRStereoStrategy();
-        case 2:  return new TonalTransientStrategy();
-        default: return new MidSideStrategy();
-    }
+    auto strategy = strategyFactory (ChannelMode::fromInt (mode));
+    return strategy != nullptr ? strategy.release() : makeStrategy (mode).release();
 }
 
 void TalvenorDSP::destroyStrategy (IChannelModeStrategy* strategy)
 {
-    if (strategy == nullptr)
-        return;
-
     delete strategy;
-    --liveStrategies;
 }
 
 float TalvenorDSP::computeAttackCoefficient (float milliseconds) const noexcept
@@ -258,7 +260,7 @@ void TalvenorDSP::reset()
 void TalvenorDSP::setChannelMode (int mode)
 {
     destroyStrategy (retiredStrategy.exchange (nullptr));
-    channelMode = mode;
+    channelMode = ChannelMode::fromInt (mode);
 
     auto* strategy = createStrategy (mode);
 

@@ -6,6 +6,8 @@
 #include "LoudnessMeter.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 // The signal path after the analysis views: mid/side peaks, output gain inside a dry/wet
 // mix, the two audition band-pass pairs, the channel-mode split and the loudness meter.
@@ -16,7 +18,14 @@
 class TalvenorDSP : public IDSPProcessor
 {
 public:
-    TalvenorDSP();
+    // Builds the strategy of a channel mode (0..2) on the message thread; the DSP object
+    // owns what it returns.
+    using StrategyFactory = std::function<std::unique_ptr<IChannelModeStrategy> (int mode)>;
+
+    // The strategies of the three modes; any other mode is mid/side.
+    static std::unique_ptr<IChannelModeStrategy> makeStrategy (int mode);
+
+    explicit TalvenorDSP (StrategyFactory factory = makeStrategy);
     ~TalvenorDSP() override;
 
     float getMidPeakDb() const override;
@@ -41,12 +50,6 @@ public:
 
     int getChannelMode() const noexcept { return channelMode; }
 
-    // The transient follower's attack coefficient in use; read it while no block runs.
-    float getAttackCoefficient() const noexcept { return attackCoefficient; }
-
-    // Strategies created and not yet freed; at most current, pending and retired.
-    int getLiveStrategyCount() const noexcept { return liveStrategies.load(); }
-
     LoudnessMeter& getLoudnessMeter() noexcept { return loudnessMeter; }
     const LoudnessMeter& getLoudnessMeter() const noexcept { return loudnessMeter; }
 
@@ -59,6 +62,7 @@ private:
     void processSection (juce::dsp::AudioBlock<float> block, bool primaryOn, bool secondaryOn) noexcept;
     float computeAttackCoefficient (float milliseconds) const noexcept;
 
+    StrategyFactory strategyFactory;
     juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
     std::atomic<bool> prepared { false };
     std::atomic<bool> bypassed { false };
@@ -68,7 +72,6 @@ private:
     IChannelModeStrategy* currentStrategy = nullptr;
     std::atomic<IChannelModeStrategy*> pendingStrategy { nullptr };
     std::atomic<IChannelModeStrategy*> retiredStrategy { nullptr };
-    std::atomic<int> liveStrategies { 0 };
     juce::SmoothedValue<float> primaryGain { 0.0f };
     juce::SmoothedValue<float> secondaryGain { 0.0f };
     float fastEnvelope = 0.0f;

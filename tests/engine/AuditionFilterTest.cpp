@@ -73,6 +73,30 @@ TEST (AuditionFilter, EveryBandStaysFiniteAndNoLouderAtEveryRate)
     }
 }
 
+namespace
+{
+    // The pair's output for noise, one 64-sample block per (frequency, Q) setting in turn.
+    std::vector<float> outputOf (const std::vector<std::pair<float, float>>& settings)
+    {
+        FilterPair pair;
+        pair.prepare (makeSpec (48000.0, 64));
+        std::vector<float> output;
+
+        for (size_t step = 0; step < settings.size(); ++step)
+        {
+            pair.set (true, settings[step].first, settings[step].second);
+            juce::AudioBuffer<float> buffer (2, 64);
+            fillNoise (buffer, 1.0f, 17 + (juce::int64) step);
+            juce::dsp::AudioBlock<float> block (buffer);
+            pair.process (juce::dsp::ProcessContextReplacing<float> (block));
+            EXPECT_TRUE (allFinite (buffer));
+            output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 64);
+        }
+
+        return output;
+    }
+}
+
 TEST (AuditionFilter, OutOfRangeSettingsAreHeldInRange)
 {
     struct Case { float frequency, q; float expectedFrequency, expectedQ; };
@@ -80,42 +104,15 @@ TEST (AuditionFilter, OutOfRangeSettingsAreHeldInRange)
                            { 1000.0f, -3.0f, 1000.0f, 0.1f }, { std::numeric_limits<float>::quiet_NaN(), 1.0f, 1000.0f, 1.0f } };
 
     for (const auto& c : cases)
-    {
-        FilterPair pair;
-        pair.prepare (makeSpec (48000.0, 64));
-        pair.set (true, c.frequency, c.q);
-
-        juce::AudioBuffer<float> buffer (2, 64);
-        fillNoise (buffer, 1.0f, 17);
-        juce::dsp::AudioBlock<float> block (buffer);
-        pair.process (juce::dsp::ProcessContextReplacing<float> (block));
-
-        EXPECT_FLOAT_EQ (pair.getCoefficientFrequencyHz(), c.expectedFrequency) << c.frequency;
-        EXPECT_FLOAT_EQ (pair.getCoefficientQ(), c.expectedQ) << c.q;
-        EXPECT_TRUE (allFinite (buffer));
-    }
+        EXPECT_EQ (outputOf ({ { c.frequency, c.q } }), outputOf ({ { c.expectedFrequency, c.expectedQ } })) << c.frequency << ", " << c.q;
 }
 
 TEST (AuditionFilter, CoefficientsFollowMovesLargerThanOneHundredthOnly)
 {
-    FilterPair pair;
-    pair.prepare (makeSpec (48000.0, 64));
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::dsp::AudioBlock<float> block (buffer);
-    const juce::dsp::ProcessContextReplacing<float> context (block);
-
-    pair.set (true, 1000.0f, 2.0f);
-    pair.process (context);
-    EXPECT_EQ (pair.getCoefficientFrequencyHz(), 1000.0f);
-
-    pair.set (true, 1000.005f, 2.005f);
-    pair.process (context);
-    EXPECT_EQ (pair.getCoefficientFrequencyHz(), 1000.0f);
-    EXPECT_EQ (pair.getCoefficientQ(), 2.0f);
-
-    pair.set (true, 1000.02f, 2.0f);
-    pair.process (context);
-    EXPECT_EQ (pair.getCoefficientFrequencyHz(), 1000.02f);
+    // A move of 0.005 keeps the coefficients; one of 0.02 takes new ones.
+    const auto moved = outputOf ({ { 1000.0f, 2.0f }, { 1000.005f, 2.005f }, { 1000.02f, 2.0f } });
+    EXPECT_EQ (moved, outputOf ({ { 1000.0f, 2.0f }, { 1000.0f, 2.0f }, { 1000.02f, 2.0f } }));
+    EXPECT_NE (moved, outputOf ({ { 1000.0f, 2.0f }, { 1000.0f, 2.0f }, { 1000.0f, 2.0f } }));
 }
 
 // Switching an audition off clears its filters once, so the next audition starts silent.
@@ -139,7 +136,6 @@ TEST (AuditionFilter, SwitchingOffResetsTheFilters)
 
     run (false, 1.0f);
     EXPECT_EQ (buffer.getSample (0, 255), 1.0f); // inactive: passes unchanged
-    EXPECT_EQ (pair.getCoefficientFrequencyHz(), -1.0f);
 
     run (true, 0.0f);
     EXPECT_EQ (peak (buffer, 0, 0, 256), 0.0f); // silent in, silent out: no left-over state

@@ -3,6 +3,7 @@
 #include "engine/TalvenorDSP.h"
 #include "engine/TonalTransientStrategy.h"
 #include "support/DspTestSignals.h"
+#include "support/ObservedStrategy.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,8 @@ TEST (ChannelModeStrategy, TonalTransientFadesAPartOutOverTenMilliseconds)
 // Through the DSP object: a pure side signal with the second part off.
 TEST (ChannelModeStrategy, ModeChangeIsHeardFromTheNextBlock)
 {
-    TalvenorDSP dsp;
+    StrategyLog log;
+    TalvenorDSP dsp (observingFactory (log));
     dsp.setSecondaryOutputEnabled (false);
     dsp.prepare (makeSpec (rate, 64));
 
@@ -195,13 +197,13 @@ TEST (ChannelModeStrategy, ModeChangeIsHeardFromTheNextBlock)
     // Two changes between blocks: only the last one is heard.
     dsp.setChannelMode (2);
     dsp.setChannelMode (0);
-    EXPECT_EQ (dsp.getLiveStrategyCount(), 2); // the first of the two was freed unheard
+    EXPECT_EQ (log.live.load(), 2); // the first of the two was freed unheard
     buffer = stereoConstant (0.5f, -0.5f);
     dsp.process (buffer);
     EXPECT_EQ (buffer.getSample (0, 0), 0.0f);
 
     dsp.setChannelMode (7); // unknown: mid/side
-    EXPECT_EQ (dsp.getLiveStrategyCount(), 2);
+    EXPECT_EQ (log.live.load(), 2);
     buffer = stereoConstant (0.5f, -0.5f);
     dsp.process (buffer);
     EXPECT_EQ (buffer.getSample (0, 0), 0.0f);
@@ -209,11 +211,12 @@ TEST (ChannelModeStrategy, ModeChangeIsHeardFromTheNextBlock)
 
 TEST (ChannelModeStrategy, PrepareBuildsTheStrategyOfTheModeInForce)
 {
-    TalvenorDSP dsp;
+    StrategyLog log;
+    TalvenorDSP dsp (observingFactory (log));
     dsp.setChannelMode (1);
     dsp.setPrimaryOutputEnabled (false);
     dsp.prepare (makeSpec (rate, 64));
-    EXPECT_EQ (dsp.getLiveStrategyCount(), 1);
+    EXPECT_EQ (log.live.load(), 1);
 
     auto buffer = stereoConstant (0.5f, 0.5f);
     dsp.process (buffer);

@@ -61,13 +61,13 @@ namespace
 
         EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 4 }).has_value()) << "missing file";
 
-        ASSERT_TRUE (file.replaceWithText ("<a><b/></a>"));
+        ASSERT_TRUE (file.replaceWithText ("<a><b></b></a>"));
         const auto text = InputLimits::readFile (file, Syntax::xml, { 1024, 4 });
         ASSERT_TRUE (text.has_value());
-        EXPECT_EQ (*text, "<a><b/></a>");
+        EXPECT_EQ (*text, "<a><b></b></a>");
 
         EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 5, 4 }).has_value()) << "too large";
-        EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 0 }).has_value()) << "too deep";
+        EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 1 }).has_value()) << "too deep";
         EXPECT_FALSE (InputLimits::readFile (file.getParentDirectory(), Syntax::xml, { 1 << 20, 4 }).has_value())
             << "a folder";
     }

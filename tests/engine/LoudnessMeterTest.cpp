@@ -407,9 +407,10 @@ TEST (LoudnessMeter, ResetRestartsStatisticsButNotTheWindows)
         feed (meter, samples, samples, blockSize, 1000);
         feed (twin, samples, samples, blockSize, 1000);
 
-        // The 400 ms and 3 s windows carry on without a gap.
-        EXPECT_EQ (meter.getMomentaryLufs(), twin.getMomentaryLufs()) << "block " << block;
-        EXPECT_EQ (meter.getShortTermLufs(), twin.getShortTermLufs()) << "block " << block;
+        // The 400 ms and 3 s windows carry on without a gap; only the K-weighting restarts
+        // from silence, which moves them by hundredths of a dB.
+        EXPECT_NEAR (meter.getMomentaryLufs(), twin.getMomentaryLufs(), 0.05) << "block " << block;
+        EXPECT_NEAR (meter.getShortTermLufs(), twin.getShortTermLufs(), 0.05) << "block " << block;
         EXPECT_EQ (meter.getRecentPeakDb(), twin.getRecentPeakDb()) << "block " << block;
 
         // The windows are full already: integrated after 10 stored powers, range after 30.
@@ -429,6 +430,23 @@ TEST (LoudnessMeter, ResetRestartsStatisticsButNotTheWindows)
 
     EXPECT_NEAR (twin.getMaxMomentaryLufs(), -10.0, 0.1);
     EXPECT_NEAR (meter.getPeakToLoudness(), meter.getMaxPeakDb() - meter.getIntegratedLufs(), 1.0e-4);
+}
+
+// After a long DC offset the high pass has settled to silence but holds the offset in its
+// state: without a restart, the offset's end would still ring out after the reset.
+TEST (LoudnessMeter, ResetRestartsTheFiltersFromSilence)
+{
+    constexpr double sampleRate = 48000.0;
+    LoudnessMeter meter;
+    meter.prepare (sampleRate);
+    feedStereo (meter, std::vector<float> ((std::size_t) (2.0 * sampleRate), 0.5f));
+    ASSERT_EQ (meter.getMomentaryLufs(), noValue);
+
+    meter.requestReset();
+    feedSilence (meter, sampleRate, 0.4);
+
+    EXPECT_EQ (meter.getMomentaryLufs(), noValue);
+    EXPECT_EQ (meter.getMaxMomentaryLufs(), noValue);
 }
 
 TEST (LoudnessMeter, ResetRequestedBeforeAnEmptyBlockIsStillTaken)
@@ -559,27 +577,41 @@ TEST (LoudnessMeter, NonFiniteSamplesCountAsSilence)
     EXPECT_GT (meter.getLoudnessRange(), noValue);
 }
 
-TEST (LoudnessMeter, OneHugeFiniteSampleDoesNotBreakTheMeterForGood)
+// A blown-up filter upstream passes huge finite values on its way to infinity. Above about
+// 2.2e38 the shelf's single-precision output is infinite and the high pass would turn NaN.
+class HugeSample : public ::testing::TestWithParam<float> {};
+
+TEST_P (HugeSample, InATone_MeterRecoversOnceItLeftTheWindowAndAResetMeasuresAfresh)
 {
-    // A blown-up filter upstream passes huge finite values on its way to infinity; the
-    // block's power overflows a float there.
     constexpr double sampleRate = 48000.0;
     auto signal = makeTone (sampleRate, 1000.0, { { 10.0, -20.0 } });
-    signal[(std::size_t) (2.0 * sampleRate)] = 1.0e21f;
+    signal[(std::size_t) (2.0 * sampleRate) + 7] = GetParam();
+    signal[(std::size_t) (2.5 * sampleRate) + 3] = -GetParam();
 
     LoudnessMeter meter;
     meter.prepare (sampleRate);
     feedStereo (meter, signal, 512);
 
-    // The windows recover once the spike has left them; the long-term figures keep its
-    // (real, enormous) energy but stay numbers.
+    // The windows recover once the spikes have left them; the long-term figures stay numbers.
     EXPECT_NEAR (meter.getMomentaryLufs(), -20.0, 0.1);
     EXPECT_NEAR (meter.getShortTermLufs(), -20.0, 0.1);
     EXPECT_TRUE (std::isfinite (meter.getIntegratedLufs()));
     EXPECT_TRUE (std::isfinite (meter.getMaxMomentaryLufs()));
     EXPECT_TRUE (std::isfinite (meter.getMaxShortTermLufs()));
     EXPECT_GT (meter.getLoudnessRange(), noValue);
+
+    meter.requestReset();
+    feedStereo (meter, makeTone (sampleRate, 1000.0, { { 4.0, -20.0 } }), 512);
+
+    EXPECT_NEAR (meter.getMomentaryLufs(), -20.0, 0.1);
+    EXPECT_NEAR (meter.getIntegratedLufs(), -20.0, 0.1);
+    EXPECT_NEAR (meter.getMaxMomentaryLufs(), -20.0, 0.1);
+    EXPECT_NEAR (meter.getMaxShortTermLufs(), -20.0, 0.1);
+    EXPECT_NEAR (meter.getMaxPeakDb(), -20.0, 0.05);
 }
+
+INSTANTIATE_TEST_SUITE_P (LoudnessMeter, HugeSample,
+                          ::testing::Values (1.0e21f, 2.5e38f, 3.0e38f, std::numeric_limits<float>::max()));
 
 TEST (LoudnessMeter, FullScaleNoiseGivesFiniteLevelsAtFullScale)
 {

@@ -238,6 +238,126 @@ TEST_F (StateFixture, RejectedBlocksChangeNothingAndPushNothing)
     }
 }
 
+namespace
+{
+    // A block holding the given XML text, as copyXmlToBinary lays it out.
+    juce::MemoryBlock blockOfText (const juce::String& text)
+    {
+        juce::MemoryBlock block;
+        block.append ("VC2!", 4);
+        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.getNumBytesAsUTF8() + 1);
+        block.append (&length, 4);
+        block.append (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+        return block;
+    }
+
+    // A valid state that would set gain to -1 dB and viewMode to 0, with extra text inside
+    // its Display element.
+    juce::String stateTextWithDisplayHolding (const juce::String& insideDisplay)
+    {
+        return "<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-1.0\"/></Parameters>"
+               "<Display viewMode=\"0\">" + insideDisplay + "</Display></PluginState>";
+    }
+
+    juce::String nested (int depth)
+    {
+        return juce::String::repeatedString ("<n>", depth) + juce::String::repeatedString ("</n>", depth);
+    }
+
+    struct HostileBlock
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    };
+
+    std::vector<HostileBlock> nestedOversizedAndTruncatedBlocks()
+    {
+        const auto valid = blockOfText (stateTextWithDisplayHolding ("<n><n/></n>"));
+        auto halfBlock = valid;
+        halfBlock.setSize (valid.getSize() / 2);
+        auto lastTagCut = valid;
+        lastTagCut.setSize (valid.getSize() - 5);
+
+        return {
+            // 6 levels inside PluginState and Display: 8 in all
+            { "nested one level too deep", blockOfText (stateTextWithDisplayHolding (nested (7))) },
+            { "nested 100000 levels (700 KB)", blockOfText (stateTextWithDisplayHolding (nested (100000))) },
+            { "nested and never closed", blockOfText (stateTextWithDisplayHolding (juce::String::repeatedString ("<n>", 100000))) },
+            { "over 1 MiB", blockOfText (stateTextWithDisplayHolding ("<n text=\"" + juce::String::repeatedString ("x", 1 << 20) + "\"/>")) },
+            { "cut in half", halfBlock },
+            { "cut inside its last tag", lastTagCut },
+        };
+    }
+
+    // Runs a function on a thread with a small stack, as some hosts give their workers.
+    void onThreadWithStack (size_t stackBytes, std::function<void()> function)
+    {
+        struct Worker : juce::Thread
+        {
+            Worker (size_t stack, std::function<void()> f) : juce::Thread ("small stack", stack), work (std::move (f)) {}
+            void run() override { work(); }
+            std::function<void()> work;
+        };
+
+        Worker worker (stackBytes, std::move (function));
+        ASSERT_TRUE (worker.startThread());
+        worker.waitForThreadToExit (-1);
+    }
+}
+
+TEST_F (StateFixture, NestedOversizedAndTruncatedBlocksChangeNothing)
+{
+    auto* gain = processor.parameters.getParameter ("gain");
+    gain->setValueNotifyingHost (gain->convertTo0to1 (-5.0f));
+    processor.displayState.setProperty (StateIds::viewMode, 1, nullptr);
+    watchTheDsp();
+
+    // The same state without the hostile part is read: each case fails only for its fault.
+    restore (blockOfText (stateTextWithDisplayHolding (nested (6))));
+    ASSERT_FLOAT_EQ (realValue (processor, "gain"), -1.0f);
+    ASSERT_EQ ((int) processor.displayState.getProperty (StateIds::viewMode), 0);
+    gain->setValueNotifyingHost (gain->convertTo0to1 (-5.0f));
+    processor.displayState = juce::ValueTree { StateIds::Display }.setProperty (StateIds::viewMode, 1, nullptr);
+    dsp.calls.clear();
+
+    const auto before = valuesOf (processor);
+    const auto displayBefore = processor.displayState;
+
+    for (const auto& c : nestedOversizedAndTruncatedBlocks())
+    {
+        SCOPED_TRACE (c.name);
+        restore (c.block);
+
+        EXPECT_EQ (valuesOf (processor), before);
+        EXPECT_EQ (processor.displayState, displayBefore); // the same tree, not merely an equal one
+        EXPECT_EQ ((int) processor.displayState.getProperty (StateIds::viewMode), 1);
+        EXPECT_TRUE (dsp.calls.empty());
+    }
+}
+
+TEST (PluginState, HostileBlocksAreRefusedOnAOneMegabyteStack)
+{
+    TalvenorAudioProcessor processor;
+    auto* gain = processor.parameters.getParameter ("gain");
+    gain->setValueNotifyingHost (gain->convertTo0to1 (-5.0f));
+    const auto displayBefore = processor.displayState;
+
+    for (const auto& c : nestedOversizedAndTruncatedBlocks())
+    {
+        SCOPED_TRACE (c.name);
+        auto loaded = true;
+
+        onThreadWithStack (1u << 20, [&]
+        {
+            loaded = loadPluginState (processor.parameters, processor.displayState, c.block.getData(), (int) c.block.getSize());
+        });
+
+        EXPECT_FALSE (loaded);
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("gain")->load(), -5.0f);
+        EXPECT_EQ (processor.displayState, displayBefore);
+    }
+}
+
 TEST_F (StateFixture, ParametersWithoutDisplayLeaveTheDisplayTree)
 {
     processor.displayState.setProperty (StateIds::fftOrder, 11, nullptr);
@@ -343,44 +463,67 @@ TEST_F (StateFixture, DisplayWinsOverDisplaySettingsWhenBothAreThere)
 
 TEST_F (StateFixture, ParamThatIsNotAFiniteNumberLeavesItsParameter)
 {
-    auto* level = processor.parameters.getParameter ("testSignalLevelDb");
-    level->setValueNotifyingHost (level->convertTo0to1 (-24.0f));
+    struct { const char* identifier; float kept; } parameters[] = {
+        { "testSignalLevelDb", -24.0f }, { "gain", -5.0f }, { "dryWet", 40.0f },
+    };
 
-    for (const auto* bad : { "nan", "NaN", "inf", "-inf", "1e999" })
+    const char* const badValues[] = { "nan", "NaN", "inf", "-inf", "1e999", "abc", "12abc", "-3 dB", "", " ", "." };
+    auto round = 0;
+
+    for (const auto& p : parameters)
     {
-        SCOPED_TRACE (bad);
-        auto state = pluginState();
-        juce::ValueTree parameters { "Parameters" };
-        parameters.appendChild (paramChild ("testSignalLevelDb", bad), nullptr);
-        parameters.appendChild (paramChild ("gain", -3.0), nullptr);
-        state.appendChild (parameters, nullptr);
-        restore (blockOf (state));
-
-        EXPECT_FLOAT_EQ (realValue (processor, "testSignalLevelDb"), -24.0f);
-        EXPECT_FLOAT_EQ (realValue (processor, "gain"), -3.0f);
-
-        // The parameter tree still holds a PARAM for it with its kept value.
-        const auto saved = savedXml();
-        ASSERT_NE (saved, nullptr);
-        int levelParams = 0;
-
-        for (auto* param : saved->getChildByName ("Parameters")->getChildIterator())
+        for (const auto* bad : badValues)
         {
-            if (param->getStringAttribute ("id") == "testSignalLevelDb")
-            {
-                ++levelParams;
-                EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), -24.0f);
-            }
-        }
+            SCOPED_TRACE (juce::String (p.identifier) + " = \"" + bad + "\"");
+            const auto transientLength = 2.0 + (++round % 8); // differs from the last round's
+            auto* parameter = processor.parameters.getParameter (p.identifier);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (p.kept));
 
-        EXPECT_EQ (levelParams, 1);
+            auto state = pluginState();
+            juce::ValueTree parameterTree { "Parameters" };
+            parameterTree.appendChild (paramChild (p.identifier, bad), nullptr);
+            parameterTree.appendChild (paramChild ("transientLength", transientLength), nullptr);
+            state.appendChild (parameterTree, nullptr);
+            restore (blockOf (state));
+
+            EXPECT_FLOAT_EQ (realValue (processor, p.identifier), p.kept);
+            EXPECT_FLOAT_EQ (realValue (processor, "transientLength"), (float) transientLength);
+
+            // The parameter tree still holds a PARAM for it with its kept value.
+            const auto saved = savedXml();
+            ASSERT_NE (saved, nullptr);
+            int params = 0;
+
+            for (auto* param : saved->getChildByName ("Parameters")->getChildIterator())
+            {
+                if (param->getStringAttribute ("id") == p.identifier)
+                {
+                    ++params;
+                    EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), p.kept);
+                }
+            }
+
+            EXPECT_EQ (params, 1);
+        }
+    }
+
+    // Texts that are wholly a number count, surrounding spaces aside.
+    for (const auto* text : { "-7.5", " -7.5 ", "-75e-1", "+3" })
+    {
+        SCOPED_TRACE (text);
+        auto state = pluginState();
+        juce::ValueTree parameterTree { "Parameters" };
+        parameterTree.appendChild (paramChild ("gain", text), nullptr);
+        state.appendChild (parameterTree, nullptr);
+        restore (blockOf (state));
+        EXPECT_FLOAT_EQ (realValue (processor, "gain"), juce::String (text).trim().getFloatValue());
     }
 
     // Out-of-range finite values are limited by the parameter itself.
     auto state = pluginState();
-    juce::ValueTree parameters { "Parameters" };
-    parameters.appendChild (paramChild ("testSignalLevelDb", 1.0e30), nullptr);
-    state.appendChild (parameters, nullptr);
+    juce::ValueTree parameterTree { "Parameters" };
+    parameterTree.appendChild (paramChild ("testSignalLevelDb", 1.0e30), nullptr);
+    state.appendChild (parameterTree, nullptr);
     restore (blockOf (state));
     EXPECT_FLOAT_EQ (realValue (processor, "testSignalLevelDb"), 0.0f);
 }
@@ -390,7 +533,8 @@ TEST_F (StateFixture, RestoredChannelModeReachesTheDspWithoutAnEditor)
     struct { const char* name; juce::var mode; int expected; } cases[] = {
         { "left/right", 1, 1 },
         { "tonal/transient", 2, 2 },
-        { "beyond the modes", 9, 2 },
+        { "beyond the modes", 9, 0 },
+        { "just beyond", 3, 0 },
         { "not a number", "nan", 0 },
     };
 
@@ -440,20 +584,22 @@ TEST_F (StateFixture, ProjectInLeftRightWithTheRightMutedPlaysTheSameWhenReopene
     EXPECT_LT (block.getMagnitude (1, 0, 512), 1e-3f);
 }
 
-TEST (PluginState, ChannelModeOfTheDisplayIsLimitedToTheThreeModes)
+TEST (PluginState, ChannelModeOfTheDisplayOutsideTheThreeModesIsMidSide)
 {
     struct { const char* name; juce::var value; int expected; } cases[] = {
         { "missing", juce::var(), 0 },
         { "mid/side", 0, 0 },
         { "left/right", 1, 1 },
         { "tonal/transient", 2, 2 },
-        { "above", 7, 2 },
+        { "above", 7, 0 },
+        { "just above", 3, 0 },
         { "below", -4, 0 },
         { "text", "1", 1 },
         { "fraction", 1.75, 1 },
         { "NaN", std::nan (""), 0 },
         { "infinite", HUGE_VAL, 0 },
-        { "huge", 1.0e300, 2 },
+        { "huge", 1.0e300, 0 },
+        { "fraction below 3", 2.5, 2 },
     };
 
     for (const auto& c : cases)

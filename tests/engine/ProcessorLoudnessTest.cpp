@@ -111,3 +111,42 @@ TEST (ProcessorLoudness, PrepareStartsANewMeasurement)
     play (processor, makeTone (44100.0, 997.0, { { 2.0, -30.0 } }));
     EXPECT_NEAR (source.getIntegratedLufs(), -30.0, 0.05);
 }
+
+// A blown-up filter upstream: one block whose samples grow by 1.4 each until they are
+// infinite, between stretches of a -20 dBFS tone, in every channel mode.
+class ProcessorLoudnessAfterABlowUp : public ::testing::TestWithParam<int> {};
+
+TEST_P (ProcessorLoudnessAfterABlowUp, RecoversOnceItLeftTheWindowAndAResetMeasuresAfresh)
+{
+    TalvenorAudioProcessor processor;
+    ILufsSource& source = processor;
+    processor.dsp.setChannelMode (GetParam());
+    prepareLikeAHost (processor, sampleRate, hostBlock);
+
+    play (processor, makeTone (sampleRate, 997.0, { { 2.0, -20.0 } }));
+
+    std::vector<float> blowUp ((std::size_t) hostBlock);
+    auto value = 0.1f;
+
+    for (auto& sample : blowUp)
+    {
+        sample = value;
+        value *= 1.4f;
+    }
+
+    ASSERT_TRUE (std::isinf (blowUp.back()));
+    play (processor, blowUp);
+
+    play (processor, makeTone (sampleRate, 997.0, { { 4.0, -20.0 } }));
+    EXPECT_NEAR (source.getMomentaryLufs(), -20.0, 0.1);
+    EXPECT_NEAR (source.getShortTermLufs(), -20.0, 0.1);
+
+    source.requestReset();
+    play (processor, makeTone (sampleRate, 997.0, { { 3.0, -20.0 } }));
+    EXPECT_NEAR (source.getMomentaryLufs(), -20.0, 0.1);
+    EXPECT_NEAR (source.getIntegratedLufs(), -20.0, 0.1);
+    EXPECT_NEAR (source.getMaxMomentaryLufs(), -20.0, 0.1);
+    EXPECT_NEAR (source.getMaxPeakDb(), -20.0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P (ProcessorLoudness, ProcessorLoudnessAfterABlowUp, ::testing::Values (0, 1, 2));

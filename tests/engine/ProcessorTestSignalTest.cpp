@@ -58,6 +58,25 @@ namespace
             processor.processBlock (buffer, midi);
         }
 
+        // A 4096-sample block of the 1 kHz sine at -18 dBFS in both channels, as the views
+        // were shown it and as the DSP object put it out at its defaults.
+        void expectTheTestSineInViewsAndOutput (const juce::AudioBuffer<float>& block)
+        {
+            ASSERT_EQ (sink.numSamples, 4096);
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                EXPECT_NEAR (sink.last.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
+                EXPECT_NEAR (block.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
+
+                for (int n = 0; n + 48 < 4096; ++n)
+                    ASSERT_NEAR (sink.last.getSample (channel, n + 48), sink.last.getSample (channel, n), 1e-6f);
+
+                for (int n = 0; n < 4096; ++n)
+                    ASSERT_NEAR (block.getSample (channel, n), sink.last.getSample (channel, n), 1e-5f);
+            }
+        }
+
         TalvenorAudioProcessor processor;
         CapturingSink sink { 4096 };
     };
@@ -76,20 +95,7 @@ TEST_F (TestSignalThroughProcessor, SineReplacesTheInputForTheViewsAndTheDsp)
     auto block = inputBlock (4096, 0.9f);
     process (block);
 
-    ASSERT_EQ (sink.numSamples, 4096);
-
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        EXPECT_NEAR (sink.last.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
-        EXPECT_NEAR (block.getMagnitude (channel, 0, 4096), 0.12589f, 2e-5f);
-
-        for (int n = 0; n + 48 < 4096; ++n)
-            ASSERT_NEAR (sink.last.getSample (channel, n + 48), sink.last.getSample (channel, n), 1e-6f);
-
-        // What the DSP object processed at its defaults is what the views were shown.
-        for (int n = 0; n < 4096; ++n)
-            ASSERT_NEAR (block.getSample (channel, n), sink.last.getSample (channel, n), 1e-5f);
-    }
+    expectTheTestSineInViewsAndOutput (block);
 
     processor.removeAudioDataSink (&sink);
 }
@@ -198,4 +204,47 @@ TEST_F (TestSignalThroughProcessor, RenderingAllocatesNothing)
 
     EXPECT_EQ (allocations, 0u);
     processor.removeAudioDataSink (&sink);
+}
+
+// With the reference switch and the test signal both on, the test signal wins: it is
+// written after the sidechain has replaced the input, for the views and the DSP alike.
+TEST_F (TestSignalThroughProcessor, TestSignalIsWrittenAfterTheReferenceSubstitution)
+{
+    ASSERT_TRUE (enableStereoSidechain (processor));
+    prepareLikeAHost (processor, sampleRate, 4096);
+    processor.addAudioDataSink (&sink);
+    processor.referenceActive = true;
+    setReal ("testSignalEnable", 1.0f);
+    setReal ("testSignalType", 0.0f);
+    setReal ("testSignalFreq", 1000.0f);
+    setReal ("testSignalLevelDb", -18.0f);
+    setReal ("testSignalStereoMode", 0.0f);
+
+    juce::AudioBuffer<float> block (4, 4096);
+    const float values[] = { 0.9f, 0.9f, -0.7f, -0.7f }; // main input, then the sidechain
+
+    for (int c = 0; c < 4; ++c)
+        juce::FloatVectorOperations::fill (block.getWritePointer (c), values[c], 4096);
+
+    process (block);
+    expectTheTestSineInViewsAndOutput (block);
+
+    processor.removeAudioDataSink (&sink);
+}
+
+TEST_F (TestSignalThroughProcessor, ResetAllocatesNothing)
+{
+    prepareLikeAHost (processor, sampleRate, 512);
+    setReal ("testSignalEnable", 1.0f);
+    setReal ("testSignalType", 3.0f);
+    processor.dsp.setChannelMode (2);
+    processor.setBandAudition (true, 1000.0f, 2.0f);
+
+    auto block = inputBlock (512);
+    process (block);
+
+    ScopedAllocationCount allocations;
+    processor.reset();
+    EXPECT_EQ (allocations.allocations(), 0u);
+    EXPECT_EQ (allocations.releases(), 0u);
 }

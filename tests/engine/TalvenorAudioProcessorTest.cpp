@@ -265,6 +265,41 @@ TEST_F (ProcessorFixture, TransportReachesTheSinksAsTheHostReportsIt)
     }
 }
 
+TEST_F (ProcessorFixture, NonFiniteHostPositionKeepsTheLastFiniteBeat)
+{
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    const auto blockBeats = blockSize * 120.0 / (sampleRate * 60.0);
+    const double badPositions[] = { nan, inf, -inf };
+
+    FakePlayHead playHead;
+    processor.setPlayHead (&playHead);
+    prepareLikeAHost (processor, sampleRate, blockSize);
+    processor.addAudioDataSink (&first);
+
+    const auto beatAfterBlockAt = [&] (double ppq)
+    {
+        playHead.setPlaying (120.0, ppq);
+        log.clear();
+        auto block = makeBlock();
+        process (block);
+        const auto calls = log.snapshot();
+        return calls.size() == 2 && calls[1].kind == SinkCall::Kind::transport ? calls[1].value : -1.0;
+    };
+
+    for (const auto bad : badPositions)
+    {
+        SCOPED_TRACE (bad);
+        EXPECT_DOUBLE_EQ (beatAfterBlockAt (8.0), 8.0 + blockBeats);
+        EXPECT_DOUBLE_EQ (beatAfterBlockAt (bad), 8.0 + blockBeats);
+        EXPECT_DOUBLE_EQ (beatAfterBlockAt (bad), 8.0 + blockBeats);
+        EXPECT_DOUBLE_EQ (beatAfterBlockAt (9.0), 9.0 + blockBeats);
+        EXPECT_DOUBLE_EQ (processor.hostBpm.load(), 120.0);
+    }
+
+    processor.setPlayHead (nullptr);
+}
+
 TEST_F (ProcessorFixture, ProcessBlockAllocatesNothing)
 {
     enableSidechain();

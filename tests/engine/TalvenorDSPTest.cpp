@@ -1,10 +1,12 @@
 #include "engine/TalvenorDSP.h"
 #include "support/AllocationCounter.h"
 #include "support/DspTestSignals.h"
+#include "support/ObservedStrategy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace dsptest;
 
@@ -179,24 +181,33 @@ TEST (TalvenorDSPLifecycle, DoesNothingBeforePrepare)
 }
 
 // The transient length is kept in ms: set before prepare, or across a change of rate,
-// the attack coefficient follows the rate in force.
+// the attack coefficient follows the rate in force; the release stays 0.0003.
 TEST (TalvenorDSPTransientLength, AttackFollowsTheSampleRate)
 {
-    TalvenorDSP dsp;
-    EXPECT_FLOAT_EQ (dsp.getAttackCoefficient(), 0.02f);
+    StrategyLog log;
+    TalvenorDSP dsp (observingFactory (log));
+    juce::AudioBuffer<float> buffer (2, 64);
+
+    const auto coefficientsOfABlock = [&]
+    {
+        buffer.clear();
+        dsp.process (buffer);
+        EXPECT_EQ (log.releaseCoefficient.load(), 0.0003f);
+        return log.attackCoefficient.load();
+    };
+
+    dsp.prepare (makeSpec (48000.0, 64));
+    EXPECT_FLOAT_EQ (coefficientsOfABlock(), 0.02f); // until a length is set
     dsp.setTransientLengthMs (1.0f);
 
     for (const auto sampleRate : { 48000.0, 96000.0, 22050.0 })
     {
         dsp.prepare (makeSpec (sampleRate, 64));
-        EXPECT_NEAR (dsp.getAttackCoefficient(), 1.0 - std::exp (-1.0 / (sampleRate * 0.001)), 1.0e-6) << sampleRate;
+        EXPECT_NEAR (coefficientsOfABlock(), 1.0 - std::exp (-1.0 / (sampleRate * 0.001)), 1.0e-6) << sampleRate;
     }
 
     dsp.setTransientLengthMs (5.0f);
-    juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear();
-    dsp.process (buffer);
-    EXPECT_NEAR (dsp.getAttackCoefficient(), 1.0 - std::exp (-1.0 / (22050.0 * 0.005)), 1.0e-6);
+    EXPECT_NEAR (coefficientsOfABlock(), 1.0 - std::exp (-1.0 / (22050.0 * 0.005)), 1.0e-6);
 }
 
 // The host decides the block sizes: any split of the same signal gives the same output,
@@ -350,4 +361,66 @@ TEST (TalvenorDSPRealTime, ProcessAllocatesAndFreesNothing)
 
     EXPECT_EQ (count.allocations(), 0u);
     EXPECT_EQ (count.releases(), 0u);
+}
+
+// A mode from outside the three is mid/side, the same rule as everywhere else.
+TEST (TalvenorDSPChannelMode, ModeOutsideTheThreeIsMidSide)
+{
+    const auto render = [] (int mode)
+    {
+        TalvenorDSP dsp;
+        dsp.setChannelMode (mode);
+        dsp.setSecondaryOutputEnabled (false);
+        dsp.prepare (makeSpec (rate, 512));
+
+        juce::AudioBuffer<float> buffer (2, 4096);
+        fillNoise (buffer, 0.5f, 11);
+        processInBlocks (dsp, buffer, { 512 });
+        return std::make_pair (dsp.getChannelMode(), buffer);
+    };
+
+    const auto midSide = render (0).second;
+
+    for (const auto mode : { 3, 7, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (mode);
+        const auto [reported, buffer] = render (mode);
+        EXPECT_EQ (reported, 0);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_EQ (buffer.getSample (channel, i), midSide.getSample (channel, i)) << channel << ", " << i;
+    }
+}
+
+// The dry/wet mix blends only the output gain: the muted part and the audition act on the
+// mixed signal, so a partly dry mix lets nothing of a muted part or outside the band through.
+TEST (TalvenorDSPMix, MutedPartAndAuditionActOnThePartlyWetMix)
+{
+    struct Case { const char* name; int mode; bool secondaryOn; bool audition; double frequency; float leftPeak; float rightPeak; };
+    const Case cases[] = {
+        // 0.5 × dry + 0.5 × (-6 dB) wet on the left; the right channel is the muted part.
+        { "L/R, right muted", 1, false, false, 1000.0, 0.5f * (0.5f + 0.5f * 0.50119f), 0.0f },
+        // A 100 Hz tone far below a 5 kHz audition band: the dry half is filtered as well.
+        { "audition on", 0, true, true, 100.0, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TalvenorDSP dsp;
+        dsp.setChannelMode (c.mode);
+        dsp.setSecondaryOutputEnabled (c.secondaryOn);
+        dsp.prepare (makeSpec (rate, 480));
+        dsp.setGainDb (-6.0f);
+        dsp.setDryWetMix (0.5f);
+        dsp.setFrequencyAudition (c.audition, 5000.0f, 2.0f);
+
+        juce::AudioBuffer<float> buffer (2, 48000);
+        fillSine (buffer, c.frequency, rate, 0.5f);
+        processInBlocks (dsp, buffer, { 480 });
+
+        EXPECT_NEAR (peak (buffer, 0, 43200, 4800), c.leftPeak, 0.01f);
+        EXPECT_NEAR (peak (buffer, 1, 43200, 4800), c.rightPeak, 0.01f);
+    }
 }

@@ -34,9 +34,15 @@ void ToggleButton::setStruckThrough (bool shouldBeStruckThrough)
     repaint();
 }
 
+void ToggleButton::setHandlesModifierClicks (bool shouldHandle)
+{
+    modifierClicksHandled = shouldHandle;
+    setClickingTogglesState (! shouldHandle);
+}
+
 void ToggleButton::clicked (const juce::ModifierKeys& modifiers)
 {
-    if (! handlesModifierClicks)
+    if (! modifierClicksHandled)
     {
         juce::Button::clicked();
         return;

@@ -21,9 +21,11 @@ public:
     // Called for shift- and alt-clicks, which leave the state alone, when they are handled.
     std::function<void (const juce::ModifierKeys&)> onModifierClick;
 
-    // Owners that turn this on also turn the framework's click toggling off, or a plain click
-    // would flip the state twice.
-    bool handlesModifierClicks = false;
+    // On: plain clicks flip the state and call onToggle, shift- and alt-clicks call
+    // onModifierClick. The framework's own click toggling is off while this is on (it would
+    // flip the state a second time) and back on when it is turned off.
+    void setHandlesModifierClicks (bool shouldHandle);
+    bool handlesModifierClicks() const noexcept { return modifierClicksHandled; }
 
     juce::Colour accentColour;
     float fontHeight;
@@ -39,6 +41,7 @@ private:
     TintedIcon icon, inlineIcon;
     float inlineIconSize = 0.0f;
     bool struckThrough = false;
+    bool modifierClicksHandled = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleButton)
 };

@@ -1,5 +1,7 @@
 #include "AudioVisualizerBase.h"
 
+#include "SampleRateRange.h"
+
 AudioVisualizerBase::AudioVisualizerBase (int fifoSize, int historySize)
     : fifo (fifoSize, historySize)
 {
@@ -32,13 +34,15 @@ void AudioVisualizerBase::pushBlock (AudioFifo& target, const juce::AudioBuffer<
 
 void AudioVisualizerBase::setSampleRate (double newSampleRate)
 {
-    pendingSampleRate.store (newSampleRate);
+    // 0 or below cancels a rate handed over before; any other rate outside the range is ignored.
+    if (newSampleRate <= 0.0 || SampleRateRange::contains (newSampleRate))
+        pendingSampleRate.store (newSampleRate);
 }
 
 void AudioVisualizerBase::timerCallback()
 {
     const auto rate = pendingSampleRate.exchange (0.0);
-    const auto rateTaken = rate > 0.0;
+    const auto rateTaken = SampleRateRange::contains (rate);
 
     if (rateTaken)
     {

@@ -23,7 +23,8 @@ public:
     // [audio thread] Channel 0 and 1 (or channel 0 twice for a mono block) into the FIFO.
     virtual void pushAudio (const juce::AudioBuffer<float>& buffer);
 
-    // [any thread] Hands a rate over to the next tick; 0 or below is never applied.
+    // [any thread] Hands a rate over to the next tick. Only finite rates from 1 kHz to 1 MHz
+    // are applied; 0 or below cancels a rate handed over before, anything else is ignored.
     virtual void setSampleRate (double newSampleRate);
 
     // [message thread] The view's analysis of the numNewSamples newest history samples.

@@ -2,6 +2,7 @@
 
 #include "NoSmoothingStrategy.h"
 #include "OctaveSmoothingStrategy.h"
+#include "SampleRateRange.h"
 
 #include <cmath>
 
@@ -64,7 +65,7 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
 
 void SpectrumProcessor::setSampleRate (double newSampleRate)
 {
-    if (! (newSampleRate > 0.0))
+    if (! SampleRateRange::contains (newSampleRate))
         return;
 
     sampleRate = newSampleRate;
@@ -86,6 +87,9 @@ void SpectrumProcessor::setSmoothing (int mode)
 
 void SpectrumProcessor::setSlope (float dbPerOctave)
 {
+    if (! std::isfinite (dbPerOctave))
+        return;
+
     slopeDbPerOctave = dbPerOctave;
     rebuildTiltTable();
 }

@@ -2,9 +2,12 @@
 
 #include "ISmoothingStrategy.h"
 
+#include "engine/ChannelMode.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,13 +30,15 @@ public:
 
     // Rebuilds everything that depends on the size; the order is kept within 11..13.
     void setFftOrder (int order, float floorDb);
+    // Rates outside 1 kHz .. 1 MHz (or not finite) are ignored.
     void setSampleRate (double newSampleRate);
     // 0 off, 1 = 1/3, 2 = 1/6, 3 = 1/12 octave; any other value keeps the current strategy.
     void setSmoothing (int mode);
-    // 0 mid/side, 1 left/right, 2 tonal/transient.
-    void setChannelMode (int mode) noexcept     { channelMode = juce::jlimit (0, 2, mode); }
-    void setDecay (float newDecay) noexcept     { decay = newDecay; }
-    void setFloorDb (float newFloorDb) noexcept { floorDb = newFloorDb; }
+    // 0 mid/side, 1 left/right, 2 tonal/transient; any other value is mid/side.
+    void setChannelMode (int mode) noexcept     { channelMode = ChannelMode::fromInt (mode); }
+    // The next three ignore values that are not finite.
+    void setDecay (float newDecay) noexcept     { if (std::isfinite (newDecay)) decay = newDecay; }
+    void setFloorDb (float newFloorDb) noexcept { if (std::isfinite (newFloorDb)) floorDb = newFloorDb; }
     void setSlope (float dbPerOctave);
 
     // One frame from the fftSize ring samples that start at ring index start (the oldest

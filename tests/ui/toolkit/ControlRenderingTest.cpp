@@ -1,5 +1,6 @@
 #include "ToolkitIcons.h"
 #include "support/ComponentSnapshot.h"
+#include "support/ScopedDefaultLookAndFeel.h"
 #include "support/ScopedTheme.h"
 #include "ui/toolkit/DropdownPill.h"
 #include "ui/toolkit/PanelDivider.h"
@@ -17,7 +18,8 @@ namespace
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
         "<path d=\"M2 12 L6 4 L10 20 L14 6 L18 16 L22 12\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2.5\"/></svg>";
 
-    // Every toolkit control and the look-and-feel's own drawing, laid out on a window background.
+    // Every toolkit control and the look-and-feel's own drawing, laid out on a window
+    // background, with the look-and-feel also the default one, as the editor sets it up.
     struct ControlSheet : public juce::Component
     {
         ControlSheet()
@@ -76,6 +78,7 @@ namespace
         void paint (juce::Graphics& g) override { g.fillAll (Theme::background); }
 
         TalvenorLookAndFeel laf;
+        ScopedDefaultLookAndFeel asDefault { laf };
         PillButton pillOff { "PRESET", Theme::accentBlue, 14.0f }, pillOn { "ON", Theme::accentBlue, 14.0f };
         PillButton pillDisabled { "OFF", Theme::accentBlue, 14.0f }, pillIcon { "WAVE", Theme::accentBlue, 14.0f };
         ToggleButton toggleOff { "GHOST", Theme::accent, 14.0f }, toggleOn { "GHOST", Theme::accent, 14.0f };

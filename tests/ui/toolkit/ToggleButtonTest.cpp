@@ -16,8 +16,7 @@ namespace
         {
             button.setBounds (0, 0, 80, 24);
             button.setVisible (true);
-            button.handlesModifierClicks = true;
-            button.setClickingTogglesState (false);
+            button.setHandlesModifierClicks (true);
             button.onToggle = [this] { ++toggles; };
             button.onModifierClick = [this] (const juce::ModifierKeys& m) { modifierClicks.push_back (m); };
             button.onClick = [this] { ++clicks; };
@@ -42,6 +41,33 @@ TEST (ToggleButton, PlainClickFlipsOnceAndCallsOnToggle)
     EXPECT_FALSE (t.button.getToggleState());
     EXPECT_EQ (t.toggles, 2);
     EXPECT_EQ (t.clicks, 2);
+}
+
+// Turning the handling on turns the framework's click toggling off, so a plain click flips
+// the state once; turning it off again gives the framework's toggling back.
+TEST (ToggleButton, HandlingModifierClicksAndClickTogglingGoTogether)
+{
+    ModifierToggle t;
+    EXPECT_TRUE (t.button.handlesModifierClicks());
+    EXPECT_FALSE (t.button.getClickingTogglesState());
+
+    for (int click = 1; click <= 3; ++click)
+    {
+        clickOn (t.button);
+        EXPECT_EQ (t.button.getToggleState(), click % 2 == 1) << click;
+        EXPECT_EQ (t.toggles, click);
+    }
+
+    t.button.setHandlesModifierClicks (false);
+    EXPECT_FALSE (t.button.handlesModifierClicks());
+    EXPECT_TRUE (t.button.getClickingTogglesState());
+
+    clickOn (t.button);
+    EXPECT_FALSE (t.button.getToggleState());
+    clickOn (t.button, juce::ModifierKeys::shiftModifier);
+    EXPECT_TRUE (t.button.getToggleState());
+    EXPECT_EQ (t.toggles, 3);
+    EXPECT_TRUE (t.modifierClicks.empty());
 }
 
 TEST (ToggleButton, ModifierClicksLeaveTheStateAlone)

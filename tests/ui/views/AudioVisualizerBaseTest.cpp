@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -133,6 +134,9 @@ TEST (AudioVisualizerBase, TickRepaintsOnlyForNewSamplesANewRateOrARequest)
 
 TEST (AudioVisualizerBase, RatesHandedOverBetweenTicksCollapseIntoTheLast)
 {
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+
     struct Case { std::vector<double> stored; std::vector<double> notified; double current; };
 
     const Case cases[] = {
@@ -141,10 +145,23 @@ TEST (AudioVisualizerBase, RatesHandedOverBetweenTicksCollapseIntoTheLast)
         { { 48000.0, 0.0 }, {}, 44100.0 },
         { { -48000.0 }, {}, 44100.0 },
         { { 22050.0 }, { 22050.0 }, 22050.0 },
+        // Rates that are not finite or not plausible are ignored, also after a good one.
+        { { inf }, {}, 44100.0 },
+        { { -inf }, {}, 44100.0 },
+        { { nan }, {}, 44100.0 },
+        { { 1.0e-300 }, {}, 44100.0 },
+        { { 999.0 }, {}, 44100.0 },
+        { { 1.0e6 + 1.0 }, {}, 44100.0 },
+        { { 48000.0, inf }, { 48000.0 }, 48000.0 },
+        { { 48000.0, nan }, { 48000.0 }, 48000.0 },
+        { { 48000.0, 1.0e-300 }, { 48000.0 }, 48000.0 },
+        { { 1000.0 }, { 1000.0 }, 1000.0 },
+        { { 1.0e6 }, { 1.0e6 }, 1.0e6 },
     };
 
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (testing::Message() << c.stored.size() << " rates, the last " << c.stored.back());
         TestView view (8192, 1024);
 
         for (const auto rate : c.stored)

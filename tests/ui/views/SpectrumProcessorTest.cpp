@@ -185,9 +185,107 @@ TEST (SpectrumProcessor, SampleRateChangeMovesTiltAndSmoothingWithTheBins)
     EXPECT_NEAR (20.0f * std::log10 (bench.processor.getTiltWeights()[64]), 4.5f, 0.001f);
     EXPECT_EQ (bench.processor.getBinRanges(), ranges); // ranges depend on bins, not on hertz
 
-    // A rate of 0 or below is ignored.
-    bench.processor.setSampleRate (0.0);
-    EXPECT_EQ (bench.processor.getSampleRate(), 64000.0);
+}
+
+// A rate from outside that is not finite or not plausible would make the smoothing ranges
+// and the tilt nonsense; it is ignored, and the frames that follow stay as they were.
+TEST (SpectrumProcessor, ImplausibleSampleRatesAreIgnoredWithSmoothingOn)
+{
+    const double badRates[] = { std::numeric_limits<double>::infinity(), 1.0e-300, std::numeric_limits<double>::quiet_NaN(),
+                                0.0, -48000.0, 999.0, 1.0e6 + 1.0, -std::numeric_limits<double>::infinity() };
+
+    for (const auto smoothing : { 1, 2, 3 })
+    {
+        FrameBench reference (11, 48000.0, -90.0f);
+        reference.processor.setSmoothing (smoothing);
+        reference.processor.setSlope (3.0f);
+        reference.fill (reference.sineOnBin (100), reference.sineOnBin (37.5, 0.25f));
+        reference.run();
+
+        for (const auto rate : badRates)
+        {
+            SCOPED_TRACE (testing::Message() << rate << " with smoothing " << smoothing);
+            FrameBench bench (11, 48000.0, -90.0f);
+            bench.processor.setSmoothing (smoothing);
+            bench.processor.setSlope (3.0f);
+            bench.processor.setSampleRate (rate);
+            EXPECT_EQ (bench.processor.getSampleRate(), 48000.0);
+
+            bench.fill (reference.sineOnBin (100), reference.sineOnBin (37.5, 0.25f));
+            bench.run();
+            EXPECT_EQ (bench.primary, reference.primary);
+            EXPECT_EQ (bench.secondary, reference.secondary);
+        }
+    }
+
+    // The ends of the range are taken.
+    FrameBench bench (11, 48000.0, -90.0f);
+    bench.processor.setSmoothing (1);
+
+    for (const auto rate : { 1000.0, 1.0e6 })
+    {
+        bench.processor.setSampleRate (rate);
+        EXPECT_EQ (bench.processor.getSampleRate(), rate);
+        bench.fill (bench.sineOnBin (100), silence);
+        bench.run();
+        EXPECT_TRUE (allFinite (bench.primary));
+    }
+}
+
+// Decay, slope and floor ignore values that are not finite: a NaN decay would turn every
+// bin of the curve into NaN.
+TEST (SpectrumProcessor, NonFiniteDecaySlopeAndFloorAreIgnored)
+{
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+
+    FrameBench reference (11, 48000.0, -90.0f);
+    reference.processor.setDecay (0.5f);
+    reference.processor.setSlope (3.0f);
+    reference.fill (reference.sineOnBin (100), silence);
+    reference.run (2);
+
+    for (const auto bad : badValues)
+    {
+        SCOPED_TRACE (bad);
+        FrameBench bench (11, 48000.0, -90.0f);
+        bench.processor.setDecay (0.5f);
+        bench.processor.setSlope (3.0f);
+        bench.processor.setDecay (bad);
+        bench.processor.setSlope (bad);
+        bench.processor.setFloorDb (bad);
+
+        EXPECT_EQ (bench.processor.getDecay(), 0.5f);
+        EXPECT_EQ (bench.processor.getSlope(), 3.0f);
+        EXPECT_EQ (bench.processor.getFloorDb(), -90.0f);
+
+        bench.fill (bench.sineOnBin (100), silence);
+        bench.run (2);
+        EXPECT_EQ (bench.primary, reference.primary);
+        EXPECT_TRUE (allFinite (bench.secondary));
+    }
+}
+
+// Any mode outside 0..2 is mid/side: the label mode and the engine agree on one rule.
+TEST (SpectrumProcessor, ChannelModeOutsideTheThreeIsMidSide)
+{
+    FrameBench reference (11, 48000.0, -90.0f);
+    reference.fill (reference.sineOnBin (100), reference.sineOnBin (40, 0.5f));
+    reference.run (3);
+
+    for (const auto mode : { 3, 4, 7, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (mode);
+        FrameBench bench (11, 48000.0, -90.0f);
+        bench.processor.setChannelMode (2);
+        bench.processor.setChannelMode (mode);
+        EXPECT_EQ (bench.processor.getChannelMode(), 0);
+
+        bench.fill (reference.sineOnBin (100), reference.sineOnBin (40, 0.5f));
+        bench.run (3);
+        EXPECT_EQ (bench.primary, reference.primary);
+        EXPECT_EQ (bench.secondary, reference.secondary);
+    }
 }
 
 TEST (SpectrumProcessor, FullScaleNoiseReadsAtTheWindowsNoiseLevel)

@@ -1,0 +1,97 @@
+#include "GoniometerTrail.h"
+
+#include <cmath>
+
+namespace
+{
+    // One step of a channel towards its target by fadeAlpha / 255 of the distance, at least
+    // one unit, so that a faded pixel ends exactly on the background.
+    juce::uint8 fadeChannel (juce::uint8 value, juce::uint8 target) noexcept
+    {
+        const auto distance = (int) target - (int) value;
+        const auto rounding = distance > 0 ? 254 : -254;
+        return (juce::uint8) ((int) value + (distance * GoniometerTrail::fadeAlpha + rounding) / 255);
+    }
+
+    // Corners, edges and centre of the 3 x 3 dot.
+    constexpr float stencil[3][3] { { 0.15f, 0.45f, 0.15f },
+                                    { 0.45f, 1.0f, 0.45f },
+                                    { 0.15f, 0.45f, 0.15f } };
+}
+
+void GoniometerTrail::reset (int side, juce::Colour background)
+{
+    image = juce::Image (juce::Image::ARGB, juce::jmax (1, side), juce::jmax (1, side), true, juce::NativeImageType());
+    juce::Graphics (image).fillAll (background);
+    imageBackground = background;
+}
+
+void GoniometerTrail::plot (const std::vector<float>& left, const std::vector<float>& right,
+                            juce::Colour background, juce::Colour dot)
+{
+    if (! image.isValid())
+        return;
+
+    if (background != imageBackground)
+    {
+        juce::Graphics (image).fillAll (background);
+        imageBackground = background;
+    }
+
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    fade (pixels, background);
+
+    const auto width = pixels.width;
+    const auto height = pixels.height;
+    const auto cx = (float) width * 0.5f;
+    const auto cy = (float) height * 0.5f;
+    const auto scale = 0.88f * (float) width * 0.5f;
+    const auto count = (int) juce::jmin (left.size(), right.size());
+
+    for (int i = 0; i < count; i += sampleStep)
+    {
+        const auto l = left[(size_t) i];
+        const auto r = right[(size_t) i];
+        const auto x = (l - r) * 0.5f * scale + cx;
+        const auto y = cy - (l + r) * 0.5f * scale;
+
+        // Also keeps huge samples away from roundToInt, which wraps far outside the int range.
+        if (! (std::abs (x) < 1.0e6f && std::abs (y) < 1.0e6f))
+            continue;
+
+        const auto px = juce::roundToInt (x);
+        const auto py = juce::roundToInt (y);
+
+        for (int dy = -1; dy <= 1; ++dy)
+        {
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                const auto sx = px + dx;
+                const auto sy = py + dy;
+
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height)
+                    continue;
+
+                const auto weight = stencil[dy + 1][dx + 1];
+                pixels.setPixelColour (sx, sy, pixels.getPixelColour (sx, sy).interpolatedWith (dot, weight));
+            }
+        }
+    }
+}
+
+void GoniometerTrail::fade (const juce::Image::BitmapData& pixels, juce::Colour background)
+{
+    const auto r = background.getRed(), g = background.getGreen(), b = background.getBlue();
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+
+            if (c != background)
+                pixels.setPixelColour (x, y, juce::Colour (fadeChannel (c.getRed(), r), fadeChannel (c.getGreen(), g),
+                                                           fadeChannel (c.getBlue(), b), background.getAlpha()));
+        }
+    }
+}

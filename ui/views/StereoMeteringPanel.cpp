@@ -1,0 +1,215 @@
+#include "StereoMeteringPanel.h"
+
+#include "MeterColours.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Theme.h"
+
+namespace
+{
+    constexpr juce::uint8 fillAlpha = 0x4c;
+
+    // A section's centred title in its top strip, lowered by inset; returns the strip's height.
+    int drawSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const char* title, int inset)
+    {
+        const auto strip = juce::jmin (area.getHeight(), StereoPanelLayout::titleHeight);
+        g.setColour (Theme::textDim);
+        g.drawText (title, area.getX(), area.getY() + inset, area.getWidth(), juce::jmax (0, strip - inset),
+                    juce::Justification::centred, true);
+        return strip;
+    }
+}
+
+StereoMeteringPanel::StereoMeteringPanel()
+    : AudioVisualizerBase (8192, StereoAnalyser::historySize)
+{
+}
+
+StereoMeteringPanel::~StereoMeteringPanel()
+{
+    stopTimer();
+    hoverHint.reset();
+}
+
+void StereoMeteringPanel::processNewData (int numNewSamples)
+{
+    if (numNewSamples <= 0)
+        return;
+
+    const auto& left = fifo.getHistoryLeft();
+    const auto& right = fifo.getHistoryRight();
+
+    goniometer.plot (left, right, Theme::background, Theme::accent);
+    analyser.updateCorrelation (left, right);
+    analyser.computeWidthPerOctave (left, right, fifo.getHistoryWriteIndex(), currentSampleRate);
+}
+
+void StereoMeteringPanel::mouseEnter (const juce::MouseEvent&)
+{
+    if (hintManager != nullptr)
+        hoverHint = hintManager->push ("DRAG", "Divider to resize  |  Goniometer  |  Correlation  |  Width");
+}
+
+void StereoMeteringPanel::mouseExit (const juce::MouseEvent&)
+{
+    hoverHint.reset();
+}
+
+void StereoMeteringPanel::resized()
+{
+    layout = StereoPanelLayout::forSize (getWidth(), getHeight());
+    goniometer.reset (layout.goniometerImageArea.getWidth(), Theme::background);
+}
+
+void StereoMeteringPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (Theme::background);
+    g.setFont (Fonts::mono (14.0f));
+
+    drawGoniometer (g);
+    g.setColour (Theme::border);
+    g.fillRect (0, layout.goniometerArea.getBottom(), getWidth(), 1);
+
+    drawCorrelation (g);
+    g.setColour (Theme::border);
+    g.fillRect (0, layout.correlationArea.getBottom(), getWidth(), 1);
+
+    drawWidthPerOctave (g);
+}
+
+void StereoMeteringPanel::drawGoniometer (juce::Graphics& g)
+{
+    const auto area = layout.goniometerArea;
+    const auto image = layout.goniometerImageArea;
+    const auto ix = image.getX();
+    const auto iy = image.getY();
+    const auto a = image.getWidth();
+
+    g.setColour (Theme::textDim);
+    g.drawText ("Goniometer", area.getX(), area.getY(), area.getWidth(), StereoPanelLayout::titleHeight,
+                juce::Justification::centred, true);
+
+    g.setColour (Theme::background);
+    g.fillRect (image);
+
+    if (goniometer.getImage().isValid())
+        g.drawImageAt (goniometer.getImage(), ix, iy);
+
+    const auto cx = (float) (ix + a / 2);
+    const auto cy = (float) (iy + a / 2);
+    const auto fa = (float) a;
+
+    g.setColour (Theme::surface.withAlpha ((juce::uint8) 0x99));
+    g.drawLine (cx, (float) iy, cx, (float) iy + fa, 0.5f);
+    g.drawLine ((float) ix, cy, (float) ix + fa, cy, 0.5f);
+    g.drawEllipse (cx - 0.45f * fa, cy - 0.45f * fa, 0.9f * fa, 0.9f * fa, 0.5f);
+
+    const auto icy = iy + a / 2;
+    g.setColour (Theme::textDim);
+    g.drawText ("M", ix, iy - 6, a, 18, juce::Justification::centred, true);
+    g.drawText ("L", ix - 6, icy - 9, 18, 18, juce::Justification::centred, true);
+    g.drawText ("R", ix + a - 12, icy - 9, 18, 18, juce::Justification::centred, true);
+    g.drawText ("S", ix, iy + a - 18, a, 18, juce::Justification::centred, true);
+}
+
+void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)
+{
+    const auto area = layout.correlationArea;
+    const auto x = area.getX();
+    const auto y = area.getY();
+    const auto w = area.getWidth();
+    const auto h = area.getHeight();
+
+    const auto t = drawSectionTitle (g, area, "Correlation", 0);
+
+    const auto lh = juce::jmin (20, h - t);
+    const auto ly = y + h - lh;
+    const juce::Rectangle<int> bar (x + 4, y + t + 2, juce::jmax (0, w - 8), juce::jmax (0, h - t - lh - 4));
+    const auto barX = (float) bar.getX();
+    const auto barY = (float) bar.getY();
+    const auto barWidth = (float) bar.getWidth();
+    const auto barHeight = (float) bar.getHeight();
+
+    g.setColour (Theme::background);
+    g.fillRect (bar);
+
+    const auto correlation = analyser.getCorrelation();
+    const auto centre = barX + barWidth * 0.5f;
+    const auto pos = barX + (correlation + 1.0f) * 0.5f * barWidth;
+    const auto colour = correlation >= 0.0f ? Theme::accent : MeterColours::red;
+
+    if (std::abs (correlation) > 0.01f && ! bar.isEmpty())
+    {
+        // The fill grows from the centre towards the reading, on whichever side it lies.
+        const auto from = juce::jmin (centre, pos);
+        const auto to = juce::jmax (centre, pos);
+
+        g.setGradientFill (juce::ColourGradient (colour.withAlpha ((juce::uint8) 0), centre, barY,
+                                                 colour.withAlpha (fillAlpha), pos, barY, false));
+        g.fillRect (juce::Rectangle<float> (from, barY, to - from, barHeight));
+
+        g.setColour (colour);
+        g.fillRect (juce::Rectangle<float> (pos - 0.5f, barY, 1.0f, barHeight));
+    }
+
+    if (bar.getHeight() > 0)
+    {
+        g.setColour (Theme::textDim);
+        g.fillRect (juce::roundToInt (centre), bar.getY(), 1, bar.getHeight());
+    }
+
+    g.setColour (Theme::textDim);
+    g.drawText ("-1", x, ly, 16, lh, juce::Justification::centredLeft, true);
+    g.drawText ("0", x, ly, w, lh, juce::Justification::centred, true);
+    g.drawText ("+1", x + w - 16, ly, 16, lh, juce::Justification::centredRight, true);
+
+    g.setColour (Theme::text);
+    g.drawText (juce::String ((double) correlation, 2), bar, juce::Justification::centred, true);
+}
+
+void StereoMeteringPanel::drawWidthPerOctave (juce::Graphics& g)
+{
+    const auto area = layout.widthArea;
+    const auto x = area.getX();
+    const auto y = area.getY();
+    const auto w = area.getWidth();
+    const auto h = area.getHeight();
+
+    const auto t = drawSectionTitle (g, area, "Width / Octave", 2);
+
+    const auto lh = juce::jmin (20, h - t);
+    const auto ly = y + h - lh;
+    const auto top = (float) (y + t);
+    const auto bh = (float) juce::jmax (0, h - t - lh);
+    const auto slot = (float) juce::jmax (0, w - 8) / (float) StereoAnalyser::numBands;
+    const auto& widths = analyser.getWidths();
+
+    for (int b = 0; b < StereoAnalyser::numBands; ++b)
+    {
+        const auto sx = (float) x + 4.0f + (float) b * slot;
+        const auto width = widths[(size_t) b];
+        const auto barColour = Theme::accent.interpolatedWith (Theme::traceSecondary, width);
+
+        g.setColour (Theme::background);
+        g.fillRect (juce::Rectangle<float> (sx + 1.0f, top, slot - 2.0f, bh));
+
+        const auto height = bh * juce::jlimit (0.0f, 1.0f, width);
+
+        if (height > 0.5f)
+        {
+            const auto barTop = top + bh - height;
+            g.setGradientFill (juce::ColourGradient (barColour.withAlpha (fillAlpha), 0.0f, barTop,
+                                                     barColour.withAlpha ((juce::uint8) 0), 0.0f, top + bh, false));
+            g.fillRect (juce::Rectangle<float> (sx + 1.0f, barTop, slot - 2.0f, height));
+
+            g.setColour (barColour);
+            g.fillRect (juce::Rectangle<float> (sx + 1.0f, barTop, slot - 2.0f, 1.0f));
+        }
+
+        if (b % 2 == 0)
+        {
+            g.setColour (Theme::textDim);
+            g.drawText (StereoAnalyser::bandLabels[(size_t) b], juce::Rectangle<float> (sx, (float) ly, 2.0f * slot, 20.0f),
+                        juce::Justification::centred, true);
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "AudioVisualizerBase.h"
+#include "GoniometerTrail.h"
+#include "StereoAnalyser.h"
+#include "StereoPanelLayout.h"
+#include "engine/IAudioDataSink.h"
+#include "ui/toolkit/HintManager.h"
+
+// The stereo view in three sections: a fading goniometer of mid against side, the
+// correlation meter and the width of ten octave bands. It analyses its own history on
+// ticks that brought samples; without audio the last picture and values stay.
+class StereoMeteringPanel : public AudioVisualizerBase,
+                            public IAudioDataSink
+{
+public:
+    StereoMeteringPanel();
+    ~StereoMeteringPanel() override;
+
+    // [message thread]
+    void setHintManager (HintManager* manager)  { hintManager = manager; }
+
+    // [audio thread]
+    void pushAudio (const juce::AudioBuffer<float>& buffer) override  { AudioVisualizerBase::pushAudio (buffer); }
+    // [any thread]
+    void setSampleRate (double rate) override                        { AudioVisualizerBase::setSampleRate (rate); }
+
+    // [message thread]
+    void processNewData (int numNewSamples) override;
+
+    // [message thread] The values the panel shows.
+    const StereoAnalyser& getAnalysis() const noexcept  { return analyser; }
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void drawGoniometer (juce::Graphics&);
+    void drawCorrelation (juce::Graphics&);
+    void drawWidthPerOctave (juce::Graphics&);
+
+    StereoAnalyser analyser;
+    GoniometerTrail goniometer;
+    StereoPanelLayout layout;
+
+    HintManager* hintManager = nullptr;
+    HintManager::ScopedHint hoverHint;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoMeteringPanel)
+};
