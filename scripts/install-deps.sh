@@ -3,12 +3,14 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ pkg-config ccache
+    cmake ninja-build g++ pkg-config ccache
     juce-modules-source
+    libjack-jackd2-dev
     libgtest-dev libbenchmark-dev libfftw3-dev libebur128-dev
     libclang-rt-19-dev
     fonts-jetbrains-mono
     xvfb xauth
+    jackd2
 )
 
 missing=()
@@ -19,9 +21,11 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
     echo "Installing: ${missing[*]}"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    # sudo drops the environment: pass debconf's setting through env, so that no package
+    # stops to ask a question.
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
