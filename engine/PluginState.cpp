@@ -2,6 +2,7 @@
 
 #include "DisplayValues.h"
 #include "InputLimits.h"
+#include "ParameterStateFilter.h"
 #include "StringTables.h"
 
 #include <cmath>
@@ -9,29 +10,10 @@
 namespace
 {
     const juce::Identifier legacyDisplayType { "DisplaySettings" };
-    const juce::Identifier parameterId { "id" };
-    const juce::Identifier parameterValue { "value" };
 
     // A real state is a few KB and three levels deep.
     constexpr InputLimits::Limits stateLimits { 1u << 20, 8 };
     constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
-
-    // A number, or a text that is a number from its first character to its last.
-    bool isFiniteNumber (const juce::var& value)
-    {
-        if (! value.isString())
-            return (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
-                   && std::isfinite ((double) value);
-
-        const auto text = value.toString().trim();
-
-        if (! text.containsAnyOf ("0123456789"))
-            return false;
-
-        auto position = text.getCharPointer();
-        const auto number = juce::CharacterFunctions::readDoubleValue (position);
-        return position.isEmpty() && std::isfinite (number);
-    }
 
     // JUCE's binary XML, read the way AudioProcessor::getXmlFromBinary reads it, but only
     // after the block's size and nesting depth have passed the shared check.
@@ -52,44 +34,6 @@ namespace
         return InputLimits::parseXml (text, stateLimits);
     }
 
-    // The parameter tree's range limit lets NaN through, so a PARAM whose value is not a
-    // finite number gets its parameter's current value. Dropping it would not do: the tree
-    // would recreate the PARAM and reset the parameter to its default.
-    juce::ValueTree withoutNonFiniteValues (juce::AudioProcessorValueTreeState& parameters,
-                                            const juce::ValueTree& parameterState)
-    {
-        auto copy = parameterState.createCopy();
-
-        for (auto child : copy)
-        {
-            if (! child.hasProperty (parameterValue) || isFiniteNumber (child.getProperty (parameterValue)))
-                continue;
-
-            if (const auto* current = parameters.getRawParameterValue (child.getProperty (parameterId).toString()))
-                child.setProperty (parameterValue, current->load(), nullptr);
-        }
-
-        return copy;
-    }
-
-    // After a state that lacked some PARAM, the tree recreates it with an id only and adds
-    // a value once the parameter changes; every saved PARAM gets its current value.
-    juce::ValueTree withEveryValue (juce::AudioProcessorValueTreeState& parameters)
-    {
-        auto state = parameters.copyState();
-
-        for (auto child : state)
-        {
-            if (child.hasProperty (parameterValue))
-                continue;
-
-            if (const auto* current = parameters.getRawParameterValue (child.getProperty (parameterId).toString()))
-                child.setProperty (parameterValue, current->load(), nullptr);
-        }
-
-        return state;
-    }
-
     juce::ValueTree findDisplayChild (const juce::ValueTree& root, const juce::ValueTree& display)
     {
         auto child = root.getChildWithName (display.getType());
@@ -107,7 +51,7 @@ void savePluginState (juce::AudioProcessorValueTreeState& parameters,
 {
     juce::ValueTree root { StateIds::PluginState };
     root.setProperty (StateIds::version, 1, nullptr);
-    root.appendChild (withEveryValue (parameters), nullptr);
+    root.appendChild (ParameterStateFilter::copyWithEveryValue (parameters), nullptr);
 
     if (display.isValid())
         root.appendChild (display.createCopy(), nullptr);
@@ -134,7 +78,7 @@ bool loadPluginState (juce::AudioProcessorValueTreeState& parameters,
     const auto parameterState = root.getChildWithName (parameters.state.getType());
 
     if (parameterState.isValid())
-        parameters.replaceState (withoutNonFiniteValues (parameters, parameterState));
+        parameters.replaceState (ParameterStateFilter::withFiniteValues (parameters, parameterState));
 
     if (const auto displayChild = findDisplayChild (root, display); displayChild.isValid())
     {

@@ -1,4 +1,5 @@
 #include "services/Settings.h"
+#include "support/HelperProcess.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -13,40 +14,17 @@ namespace
     constexpr int writesEach = 200;
 
     // The second process, started with the test's HOME.
-    struct WriterProcess
+    struct WriterProcess : HelperProcess
     {
         explicit WriterProcess (juce::StringArray arguments)
+            : HelperProcess (TALVENOR_SETTINGS_WRITER_PATH, std::move (arguments))
         {
-            arguments.insert (0, TALVENOR_SETTINGS_WRITER_PATH);
-            started = process.start (arguments);
         }
 
-        ~WriterProcess()
-        {
-            if (process.isRunning())
-                process.kill();
-        }
-
-        // The exit code, or -1 when it did not end within a minute.
-        int finish()
-        {
-            if (! process.waitForProcessToFinish (60000))
-                return -1;
-
-            output = process.readAllProcessOutput();
-            return (int) process.getExitCode();
-        }
-
-        // The exit code of a process that runs to its end.
         static int run (juce::StringArray arguments)
         {
-            WriterProcess writer (std::move (arguments));
-            return writer.started ? writer.finish() : -1;
+            return HelperProcess::run (TALVENOR_SETTINGS_WRITER_PATH, std::move (arguments));
         }
-
-        juce::ChildProcess process;
-        bool started = false;
-        juce::String output;
     };
 
     // One access of one writer: its own keys, and the count of its accesses read and written

@@ -60,4 +60,37 @@ namespace compat
         glyphs.addLineOfText (font, text, 0.0f, 0.0f);
         return glyphs.getBoundingBox (0, -1, true).getWidth();
     }
+
+    // JUCE 8's MessageBoxOptions::makeOptionsOkCancel: the first button returns 1, the second 0.
+    inline juce::MessageBoxOptions makeOptionsOkCancel (juce::MessageBoxIconType icon,
+                                                       const juce::String& title,
+                                                       const juce::String& message,
+                                                       const juce::String& button1Text = "OK",
+                                                       const juce::String& button2Text = "Cancel",
+                                                       juce::Component* associatedComponent = nullptr)
+    {
+       #if JUCE_MAJOR_VERSION < 8
+        return juce::MessageBoxOptions().withIconType (icon).withTitle (title).withMessage (message)
+                                        .withButton (button1Text).withButton (button2Text)
+                                        .withAssociatedComponent (associatedComponent);
+       #else
+        return juce::MessageBoxOptions::makeOptionsOkCancel (icon, title, message, button1Text, button2Text,
+                                                             associatedComponent);
+       #endif
+    }
+
+    // JUCE 8's MessageBoxOptions::makeOptionsOk: one button.
+    inline juce::MessageBoxOptions makeOptionsOk (juce::MessageBoxIconType icon,
+                                                 const juce::String& title,
+                                                 const juce::String& message,
+                                                 const juce::String& buttonText = "OK",
+                                                 juce::Component* associatedComponent = nullptr)
+    {
+       #if JUCE_MAJOR_VERSION < 8
+        return juce::MessageBoxOptions().withIconType (icon).withTitle (title).withMessage (message)
+                                        .withButton (buttonText).withAssociatedComponent (associatedComponent);
+       #else
+        return juce::MessageBoxOptions::makeOptionsOk (icon, title, message, buttonText, associatedComponent);
+       #endif
+    }
 }

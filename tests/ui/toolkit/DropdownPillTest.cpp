@@ -1,5 +1,6 @@
 #include "ToolkitIcons.h"
 #include "support/ComponentSnapshot.h"
+#include "support/MenuEntries.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 #include "support/XTestKeyboard.h"
@@ -55,31 +56,6 @@ namespace
         juce::uint32 now = 100000;
         std::vector<int> changes;
     };
-
-    struct MenuEntry
-    {
-        int id;
-        juce::String text;
-        bool enabled, ticked;
-
-        bool operator== (const MenuEntry& o) const
-        {
-            return id == o.id && text == o.text && enabled == o.enabled && ticked == o.ticked;
-        }
-    };
-
-    std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu)
-    {
-        std::vector<MenuEntry> entries;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            entries.push_back ({ item.itemID, item.text, item.isEnabled, item.isTicked });
-        }
-
-        return entries;
-    }
 }
 
 TEST (DropdownPill, LabelIsTheSelectedEntryUpperCased)
