@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
     cmake g++ pkg-config ccache
     juce-modules-source
-    libgtest-dev libbenchmark-dev libfftw3-dev libebur128-dev
+    libfftw3-single3 libfftw3-dev
+    libgtest-dev libbenchmark-dev libebur128-dev
     libclang-rt-19-dev
     fonts-jetbrains-mono
     xvfb xauth
