@@ -109,10 +109,6 @@ namespace
     bool levelsOf (float* __restrict values, int count, double dbPerOctave, double offsetDb, float floorDb) noexcept
     {
         const auto unusualMark = std::numeric_limits<float>::quiet_NaN();
-        const auto dbFloat = (float) dbPerOctave;
-        const auto dbHigh = (float) std::ldexp (std::round (std::ldexp (dbPerOctave, 12)), -12);
-        const auto dbLow = (float) (dbPerOctave - (double) dbHigh);
-        const auto offset = (float) offsetDb;
         auto unusual = 0;
 
         for (int k = 0; k < count; ++k)
@@ -122,8 +118,7 @@ namespace
             float fraction;
             FastLog2::split (x, exponent, fraction);
 
-            // dbPerOctave split so that exponent * high is exact (|exponent| < 2^8).
-            const auto level = (float) exponent * dbHigh + ((float) exponent * dbLow + (fraction * dbFloat + offset));
+            const auto level = (float) (((double) exponent + (double) fraction) * dbPerOctave + offsetDb);
             const auto normal = (x >= FLT_MIN) & (x <= FLT_MAX);
             const auto odd = (x > FLT_MAX) | ((x > 0.0f) & (x < FLT_MIN));
             unusual |= (int) odd;
