@@ -1,12 +1,13 @@
 // Cost of the spectrum analysis: one second of stereo audio through the whole road (FIFO,
-// rings, frame scheduling, frames) as a ratio to real time, and the frame itself beside the
-// bare JUCE transform and, where the benchmark was built with it, FFTW.
+// rings, frame scheduling, frames) as a ratio to real time, and the frame itself beside two
+// bare FFTW real-to-complex transforms of the same size.
 #include "ui/views/AudioFifo.h"
 #include "ui/views/SpectrumFrameScheduler.h"
 #include "ui/views/SpectrumProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -47,39 +48,33 @@ namespace
     }
 
    #if TALVENOR_BENCH_FFTW
-    // Two real transforms and their magnitudes, as directly as FFTW does them.
-    struct FftwMagnitudes
+    // A bare real-to-complex transform: FFTW_MEASURE, single precision, out of place, on
+    // FFTW's own aligned buffers; nothing copied, no magnitudes.
+    struct FftwRealTransform
     {
-        explicit FftwMagnitudes (int n)
-            : size (n),
-              input (fftwf_alloc_real ((size_t) n)),
-              output (fftwf_alloc_complex ((size_t) n / 2 + 1)),
-              plan (fftwf_plan_dft_r2c_1d (n, input, output, FFTW_MEASURE)),
-              magnitudes ((size_t) n / 2 + 1)
+        explicit FftwRealTransform (const std::vector<float>& samples)
+            : size ((int) samples.size()),
+              input (fftwf_alloc_real (samples.size())),
+              output (fftwf_alloc_complex (samples.size() / 2 + 1)),
+              plan (fftwf_plan_dft_r2c_1d (size, input, output, FFTW_MEASURE))
         {
+            // Planning with FFTW_MEASURE overwrites the input.
+            std::copy (samples.begin(), samples.end(), input);
         }
 
-        ~FftwMagnitudes()
+        ~FftwRealTransform()
         {
             fftwf_destroy_plan (plan);
             fftwf_free (output);
             fftwf_free (input);
         }
 
-        void run (const float* source)
-        {
-            std::copy (source, source + size, input);
-            fftwf_execute (plan);
-
-            for (size_t k = 0; k < magnitudes.size(); ++k)
-                magnitudes[k] = std::hypot (output[k][0], output[k][1]);
-        }
+        void run() noexcept     { fftwf_execute (plan); }
 
         int size;
         float* input;
         fftwf_complex* output;
         fftwf_plan plan;
-        std::vector<float> magnitudes;
     };
    #endif
 }
@@ -128,9 +123,10 @@ static void BM_SpectrumRoadPerSecondOfAudio (benchmark::State& state)
 
 BENCHMARK (BM_SpectrumRoadPerSecondOfAudio)->DenseRange (11, 13)->Unit (benchmark::kMicrosecond);
 
-// One main frame (mid/side, tilt, 1/3 octave) beside the same two magnitude transforms done
-// bare with JUCE (as the frame calls it, and without the negative half) and with FFTW.
-// Measured in turns on the same input; the iteration time is the frame's.
+// One main frame (mid/side, tilt, 1/3 octave) beside two bare FFTW real transforms of the
+// same size. The machine may be busy, so each repetition times a batch of frames and a batch
+// of transform pairs back to back, alternating which goes first, and the figures are the
+// medians over the repetitions. The iteration time is the frame's.
 static void BM_SpectrumFrameAgainstBareTransforms (benchmark::State& state)
 {
     const auto order = (int) state.range (0);
@@ -141,66 +137,80 @@ static void BM_SpectrumFrameAgainstBareTransforms (benchmark::State& state)
     const auto left = noise (n, 3);
     const auto right = noise (n, 4);
     std::vector<float> primary ((size_t) processor.getNumBins(), -70.0f), secondary (primary);
+    constexpr int batch = 20;
+    std::vector<double> frameTimes, referenceTimes;
 
-    juce::dsp::FFT fft (order);
-    std::vector<float> work ((size_t) n * 2);
-    double frameSeconds = 0.0, juceSeconds = 0.0, juceHalfSeconds = 0.0, fftwSeconds = 0.0;
-
-    const auto bareJuce = [&] (bool ignoreNegative)
+    const auto timeFrames = [&]
     {
-        for (const auto* channel : { &left, &right })
+        const auto start = std::chrono::steady_clock::now();
+
+        for (int i = 0; i < batch; ++i)
         {
-            std::copy (channel->begin(), channel->end(), work.begin());
-            std::fill (work.begin() + n, work.end(), 0.0f);
-            fft.performFrequencyOnlyForwardTransform (work.data(), ignoreNegative);
-            benchmark::DoNotOptimize (work.data());
+            processor.processFrame (left, right, 0, primary, secondary);
+            benchmark::DoNotOptimize (primary.data());
         }
+
+        return secondsSince (start) / batch;
     };
 
    #if TALVENOR_BENCH_FFTW
-    FftwMagnitudes fftw (n);
+    FftwRealTransform fftwLeft (left), fftwRight (right);
+
+    const auto timeReference = [&]
+    {
+        const auto start = std::chrono::steady_clock::now();
+
+        for (int i = 0; i < batch; ++i)
+        {
+            fftwLeft.run();
+            fftwRight.run();
+            benchmark::DoNotOptimize (fftwRight.output);
+        }
+
+        return secondsSince (start) / batch;
+    };
+   #else
+    const auto timeReference = [] { return 0.0; };
    #endif
 
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        processor.processFrame (left, right, 0, primary, secondary);
-        benchmark::DoNotOptimize (primary.data());
-        const auto frameTime = secondsSince (start);
+        double frameTime, referenceTime;
+
+        if (frameTimes.size() % 2 == 0)
+        {
+            frameTime = timeFrames();
+            referenceTime = timeReference();
+        }
+        else
+        {
+            referenceTime = timeReference();
+            frameTime = timeFrames();
+        }
+
+        frameTimes.push_back (frameTime);
+        referenceTimes.push_back (referenceTime);
         state.SetIterationTime (frameTime);
-        frameSeconds += frameTime;
-
-        start = std::chrono::steady_clock::now();
-        bareJuce (false);
-        juceSeconds += secondsSince (start);
-
-        start = std::chrono::steady_clock::now();
-        bareJuce (true);
-        juceHalfSeconds += secondsSince (start);
-
-       #if TALVENOR_BENCH_FFTW
-        start = std::chrono::steady_clock::now();
-        fftw.run (left.data());
-        fftw.run (right.data());
-        benchmark::DoNotOptimize (fftw.magnitudes.data());
-        fftwSeconds += secondsSince (start);
-       #endif
     }
 
-    const auto iterations = (double) state.iterations();
-    const auto framesPerSecond = sampleRate / SpectrumFrameScheduler::hopSizeFor (n, overlapFactor);
+    const auto median = [] (std::vector<double> values)
+    {
+        std::sort (values.begin(), values.end());
+        const auto middle = values.size() / 2;
+        return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+    };
 
-    state.counters["juceFft_us"] = juceSeconds / iterations * 1.0e6;
-    state.counters["juceFftHalf_us"] = juceHalfSeconds / iterations * 1.0e6;
-    state.counters["frameRealtimeRatio"] = frameSeconds / iterations * framesPerSecond;
-    state.counters["frameOverJuceFft"] = frameSeconds / juceSeconds;
+    const auto frame = median (frameTimes);
+    const auto framesPerSecond = sampleRate / SpectrumFrameScheduler::hopSizeFor (n, overlapFactor);
+    state.counters["frame_us"] = frame * 1.0e6;
+    state.counters["frameShareOf16ms"] = frame / 0.016;
+    state.counters["frameRealtimeRatio"] = frame * framesPerSecond;
    #if TALVENOR_BENCH_FFTW
-    state.counters["fftw_us"] = fftwSeconds / iterations * 1.0e6;
-    state.counters["juceFftOverFftw"] = juceSeconds / fftwSeconds;
-    state.counters["frameOverFftw"] = frameSeconds / fftwSeconds;
-   #else
-    juce::ignoreUnused (fftwSeconds);
+    const auto reference = median (referenceTimes);
+    state.counters["twoFftwR2c_us"] = reference * 1.0e6;
+    state.counters["frameOverTwoFftwR2c"] = frame / reference;
    #endif
 }
 
-BENCHMARK (BM_SpectrumFrameAgainstBareTransforms)->DenseRange (11, 13)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SpectrumFrameAgainstBareTransforms)->DenseRange (11, 13)->UseManualTime()->Iterations (31)
+    ->Unit (benchmark::kMicrosecond);

@@ -6,7 +6,8 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source
     libjack-jackd2-dev
-    libgtest-dev libbenchmark-dev libfftw3-dev libebur128-dev
+    libfftw3-single3 libfftw3-dev
+    libgtest-dev libbenchmark-dev libebur128-dev
     libclang-rt-19-dev
     fonts-jetbrains-mono
     xvfb xauth libxtst-dev

@@ -13,7 +13,7 @@ namespace
 }
 
 SpectralCentroid::SpectralCentroid()
-    : fft (std::make_unique<juce::dsp::FFT> (order)),
+    : fft (std::make_unique<RealTransform> (order)),
       window ((size_t) frameLength),
       buffer ((size_t) frameLength * 2, 0.0f)
 {
@@ -38,10 +38,11 @@ float SpectralCentroid::computeHue (const float* trace, int count, int centre, d
         buffer[(size_t) k] = std::isfinite (sample) ? sample * window[(size_t) k] : 0.0f;
     }
 
-    std::fill (buffer.begin() + frameLength, buffer.end(), 0.0f);
+    fft->perform (buffer.data());
 
-    // Only bins up to N/2 are read, so the negative-frequency half is not computed.
-    fft->performFrequencyOnlyForwardTransform (buffer.data(), true);
+    // Magnitudes of bins 0..N/2 in place: bin k's pair lies at or after index k.
+    for (int k = 0; k <= lastBin; ++k)
+        buffer[(size_t) k] = std::hypot (buffer[(size_t) (2 * k)], buffer[(size_t) (2 * k + 1)]);
 
     return hueForFrequency (centroid (sampleRate));
 }

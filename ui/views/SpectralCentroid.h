@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "RealTransform.h"
 
 #include <memory>
 #include <vector>
@@ -30,7 +30,7 @@ public:
     static float hueForFrequency (float hz) noexcept;
 
 private:
-    std::unique_ptr<juce::dsp::FFT> fft;
+    std::unique_ptr<RealTransform> fft;
     std::vector<float> window;
     std::vector<float> buffer;
 

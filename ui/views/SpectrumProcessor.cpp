@@ -4,7 +4,14 @@
 #include "OctaveSmoothingStrategy.h"
 #include "SampleRateRange.h"
 
+#include "FastLog2.h"
+
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -18,6 +25,134 @@ namespace
     constexpr float tonalTake = 0.14999998f;
 
     constexpr float minimumSlope = 0.001f;
+
+    // dB per doubling of a power (10 log10 2) and of a magnitude (20 log10 2).
+    constexpr double dbPerPowerOctave = 3.0102999566398120;
+    constexpr double dbPerMagnitudeOctave = 6.0205999132796240;
+
+    // condition ? a : b by bit masks: a select the compiler vectorises even where, without
+    // fast-math, it would not move the arithmetic of either side out of a branch.
+    inline float pick (bool condition, float a, float b) noexcept
+    {
+        std::uint32_t aBits, bBits;
+        std::memcpy (&aBits, &a, sizeof (aBits));
+        std::memcpy (&bBits, &b, sizeof (bBits));
+        const auto mask = (std::uint32_t) 0 - (std::uint32_t) condition;
+        const auto bits = (aBits & mask) | (bBits & ~mask);
+        float result;
+        std::memcpy (&result, &bits, sizeof (result));
+        return result;
+    }
+
+    // Channel mix and window over one stretch of the ring. Mode 2 transforms only the mid.
+    template <int mode>
+    void mixAndWindow (const float* __restrict left, const float* __restrict right, const float* __restrict window,
+                       float* __restrict primary, float* __restrict secondary, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto l = left[i];
+            const auto r = right[i];
+            const auto w = window[i];
+
+            if constexpr (mode == 1)
+            {
+                primary[i] = l * w;
+                secondary[i] = r * w;
+            }
+            else if constexpr (mode == 0)
+            {
+                primary[i] = ((l + r) * 0.5f) * w;
+                secondary[i] = ((l - r) * 0.5f) * w;
+            }
+            else
+            {
+                primary[i] = ((l + r) * 0.5f) * w;
+            }
+        }
+    }
+
+    // Squared magnitudes of bins 0..count-1 from interleaved (re, im) pairs, times the squared tilt.
+    void powersOf (const float* __restrict spectrum, float* __restrict powers, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const auto re = spectrum[2 * k];
+            const auto im = spectrum[2 * k + 1];
+            powers[k] = re * re + im * im;
+        }
+    }
+
+    void tiltPowers (const float* __restrict weights, float* __restrict powers, int count) noexcept
+    {
+        for (int k = 1; k < count; ++k)
+            powers[k] *= weights[k] * weights[k];
+    }
+
+    // The magnitude of bin k as |std::complex<float>| gives it: the sum of squares in double,
+    // rounded once (overflow and NaN aside, which read as the floor either way).
+    inline float magnitudeOf (const float* spectrum, int k) noexcept
+    {
+        const auto re = (double) spectrum[2 * k];
+        const auto im = (double) spectrum[2 * k + 1];
+        return (float) std::sqrt (re * re + im * im);
+    }
+
+    void magnitudesOf (const float* __restrict spectrum, float* __restrict magnitudes, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            magnitudes[k] = magnitudeOf (spectrum, k);
+    }
+
+    // Levels in dB, in place, from powers (dbPerOctave 10 log10 2) or magnitudes (20 log10 2),
+    // plus offsetDb and no lower than the floor; zero and NaN read as the floor. A value that
+    // overflowed or is subnormal is left as NaN for the exact path; returns whether there was one.
+    bool levelsOf (float* __restrict values, int count, double dbPerOctave, double offsetDb, float floorDb) noexcept
+    {
+        const auto unusualMark = std::numeric_limits<float>::quiet_NaN();
+        auto unusual = 0;
+
+        for (int k = 0; k < count; ++k)
+        {
+            const auto x = values[k];
+            int exponent;
+            float fraction;
+            FastLog2::split (x, exponent, fraction);
+
+            const auto level = (float) (((double) exponent + (double) fraction) * dbPerOctave + offsetDb);
+            const auto normal = (x >= FLT_MIN) & (x <= FLT_MAX);
+            const auto odd = (x > FLT_MAX) | ((x > 0.0f) & (x < FLT_MIN));
+            unusual |= (int) odd;
+            const auto clamped = level > floorDb ? level : floorDb;
+            values[k] = pick (odd, unusualMark, pick (normal, clamped, floorDb));
+        }
+
+        return unusual != 0;
+    }
+
+    // The level of one magnitude the straightforward way, for bins outside the normal range.
+    float exactLevel (float magnitude, float scale, float floorDb) noexcept
+    {
+        const auto v = scale * magnitude;
+        return (v > 0.0f && std::isfinite (v)) ? std::max (20.0f * std::log10 (v), floorDb) : floorDb;
+    }
+
+    // A rise of more than 0.5 dB (or any value after a non-finite one) is taken at once,
+    // anything else blended with the old value.
+    void applyBallistics (const float* __restrict levels, float* __restrict curve, int count, float decay) noexcept
+    {
+        const auto keep = decay;
+        const auto take = 1.0f - decay;
+
+        for (int k = 0; k < count; ++k)
+        {
+            const auto level = levels[k];
+            const auto old = curve[k];
+            const auto blended = take * level + keep * old;
+            const auto jump = (level - old > 0.5f) | ! (std::abs (old) <= FLT_MAX);
+            curve[k] = pick (jump, level, blended);
+        }
+    }
 }
 
 SpectrumProcessor::SpectrumProcessor()
@@ -33,7 +168,7 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
     numBins = fftSize / 2 + 1;
     floorDb = newFloorDb;
 
-    fft = std::make_unique<juce::dsp::FFT> (order);
+    fft = std::make_unique<RealTransform> (order);
 
     // Periodic 4-term Blackman-Harris.
     window.resize ((size_t) fftSize);
@@ -130,71 +265,90 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
 
     const auto tonalSplit = channelMode == 2;
 
-    // Channel mix and window, reading the frame in time order around the ring.
-    auto j = ((start % ringLength) + ringLength) % ringLength;
+    // The frame in time order around the ring: up to two contiguous stretches.
+    const auto first = ((start % ringLength) + ringLength) % ringLength;
+    const auto firstCount = std::min (fftSize, ringLength - first);
+    const auto mix = channelMode == 1 ? &mixAndWindow<1> : (tonalSplit ? &mixAndWindow<2> : &mixAndWindow<0>);
 
-    for (int i = 0; i < fftSize; ++i)
-    {
-        const auto l = leftHistory[(size_t) j];
-        const auto r = rightHistory[(size_t) j];
-        const auto w = window[(size_t) i];
+    mix (leftHistory.data() + first, rightHistory.data() + first, window.data(),
+         workPrimary.data(), workSecondary.data(), firstCount);
+    mix (leftHistory.data(), rightHistory.data(), window.data() + firstCount,
+         workPrimary.data() + firstCount, workSecondary.data() + firstCount, fftSize - firstCount);
 
-        float p, s;
+    // Each transform leaves bins 0..N/2 as (re, im) pairs in its first N + 2 floats; the
+    // per-bin values go behind them, into the rest of the buffer.
+    const auto valueOffset = (size_t) fftSize + 2;
+    auto* primaryValues = workPrimary.data() + valueOffset;
+    auto* secondaryValues = workSecondary.data() + valueOffset;
+    const auto tilt = std::abs (slopeDbPerOctave) > minimumSlope;
+    const auto scale = levelScale / (float) fftSize;
+    const auto scaleDb = 20.0 * std::log10 ((double) scale);
 
-        if (channelMode == 1)
-        {
-            p = l;
-            s = r;
-        }
-        else
-        {
-            p = (l + r) * 0.5f;
-            s = tonalSplit ? p : (l - r) * 0.5f;
-        }
-
-        workPrimary[(size_t) i] = p * w;
-        workSecondary[(size_t) i] = s * w;
-
-        if (++j == ringLength)
-            j = 0;
-    }
-
-    // Only bins 0..N/2 are read, so the negative-frequency half is not computed.
-    std::fill (workPrimary.begin() + fftSize, workPrimary.end(), 0.0f);
-    fft->performFrequencyOnlyForwardTransform (workPrimary.data(), true);
-
-    // The tonal split replaces the secondary magnitudes, so its transform is not needed.
-    if (! tonalSplit)
-    {
-        std::fill (workSecondary.begin() + fftSize, workSecondary.end(), 0.0f);
-        fft->performFrequencyOnlyForwardTransform (workSecondary.data(), true);
-    }
-
-    if (std::abs (slopeDbPerOctave) > minimumSlope)
-    {
-        for (int k = 1; k < numBins; ++k)
-        {
-            workPrimary[(size_t) k] *= tiltWeights[(size_t) k];
-            workSecondary[(size_t) k] *= tiltWeights[(size_t) k];
-        }
-    }
+    fft->perform (workPrimary.data());
 
     if (tonalSplit)
-        splitTonalTransient (tonalAverages[(size_t) input]);
+    {
+        // The split works on magnitudes and replaces the secondary ones, so only the mid is transformed.
+        const auto* spectrum = workPrimary.data();
+        auto& average = tonalAverages[(size_t) input];
+        magnitudesOf (spectrum, primaryValues, numBins);
 
-    updateCurve (workPrimary, primaryDb);
-    updateCurve (workSecondary, secondaryDb);
+        if (tilt)
+            for (int k = 1; k < numBins; ++k)
+                primaryValues[k] *= tiltWeights[(size_t) k];
+
+        splitTonalTransient (average, primaryValues, secondaryValues);
+
+        // Bins outside the normal range, once more the straightforward way.
+        if (levelsOf (primaryValues, numBins, dbPerMagnitudeOctave, scaleDb, floorDb))
+            for (int k = 0; k < numBins; ++k)
+                if (std::isnan (primaryValues[k]))
+                {
+                    auto m = magnitudeOf (spectrum, k) * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f);
+                    m = std::isfinite (m) ? m : 0.0f;
+                    primaryValues[k] = exactLevel (std::max (m - average[(size_t) k], 0.0f), scale, floorDb);
+                }
+
+        if (levelsOf (secondaryValues, numBins, dbPerMagnitudeOctave, scaleDb, floorDb))
+            for (int k = 0; k < numBins; ++k)
+                if (std::isnan (secondaryValues[k]))
+                    secondaryValues[k] = exactLevel (average[(size_t) k], scale, floorDb);
+    }
+    else
+    {
+        fft->perform (workSecondary.data());
+
+        for (auto* work : { &workPrimary, &workSecondary })
+        {
+            const auto* spectrum = work->data();
+            auto* values = work->data() + valueOffset;
+            powersOf (spectrum, values, numBins);
+
+            if (tilt)
+                tiltPowers (tiltWeights.data(), values, numBins);
+
+            if (levelsOf (values, numBins, dbPerPowerOctave, scaleDb, floorDb))
+                for (int k = 0; k < numBins; ++k)
+                    if (std::isnan (values[k]))
+                        values[k] = exactLevel (std::hypot (spectrum[2 * k], spectrum[2 * k + 1])
+                                                    * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f),
+                                                scale, floorDb);
+        }
+    }
+
+    applyBallistics (primaryValues, primaryDb.data(), numBins, decay);
+    applyBallistics (secondaryValues, secondaryDb.data(), numBins, decay);
 
     smoothing->apply (primaryDb, binRanges, prefixSums, smoothScratch);
     smoothing->apply (secondaryDb, binRanges, prefixSums, smoothScratch);
     return true;
 }
 
-void SpectrumProcessor::splitTonalTransient (std::vector<float>& average) noexcept
+void SpectrumProcessor::splitTonalTransient (std::vector<float>& average, float* primary, float* secondary) noexcept
 {
     for (int k = 0; k < numBins; ++k)
     {
-        auto m = workPrimary[(size_t) k];
+        auto m = primary[k];
 
         if (! std::isfinite (m))
             m = 0.0f;
@@ -205,28 +359,7 @@ void SpectrumProcessor::splitTonalTransient (std::vector<float>& average) noexce
         if (! std::isfinite (avg))
             avg = 0.0f;
 
-        workPrimary[(size_t) k] = std::max (m - avg, 0.0f);
-        workSecondary[(size_t) k] = avg;
-    }
-}
-
-void SpectrumProcessor::updateCurve (const std::vector<float>& magnitudes, std::vector<float>& curveDb) const noexcept
-{
-    const auto scale = levelScale / (float) fftSize;
-
-    for (int k = 0; k < numBins; ++k)
-    {
-        const auto v = scale * magnitudes[(size_t) k];
-
-        // Zero and non-finite magnitudes count as the floor.
-        const auto level = (v > 0.0f && std::isfinite (v)) ? std::max (20.0f * std::log10 (v), floorDb)
-                                                           : floorDb;
-        auto& value = curveDb[(size_t) k];
-        const auto old = value;
-
-        if (! std::isfinite (old) || level - old > 0.5f)
-            value = level;
-        else
-            value = (1.0f - decay) * level + decay * old;
+        primary[k] = std::max (m - avg, 0.0f);
+        secondary[k] = avg;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ISmoothingStrategy.h"
+#include "RealTransform.h"
 
 #include "engine/ChannelMode.h"
 
@@ -62,6 +63,7 @@ public:
     float getFloorDb() const noexcept               { return floorDb; }
     double getSampleRate() const noexcept           { return sampleRate; }
     const ISmoothingStrategy& getSmoothing() const  { return *smoothing; }
+    const RealTransform& getTransform() const noexcept                      { return *fft; }
     const std::vector<float>& getWindow() const noexcept                    { return window; }
     const std::vector<std::pair<int, int>>& getBinRanges() const noexcept   { return binRanges; }
     const std::vector<float>& getTiltWeights() const noexcept               { return tiltWeights; }
@@ -69,13 +71,12 @@ public:
 
 private:
     void rebuildTiltTable();
-    void splitTonalTransient (std::vector<float>& average) noexcept;
-    void updateCurve (const std::vector<float>& magnitudes, std::vector<float>& curveDb) const noexcept;
+    void splitTonalTransient (std::vector<float>& average, float* primary, float* secondary) noexcept;
 
     int order = 13;
     int fftSize = 8192;
     int numBins = 4097;
-    std::unique_ptr<juce::dsp::FFT> fft;
+    std::unique_ptr<RealTransform> fft;
     std::vector<float> window;
     std::vector<float> workPrimary, workSecondary;
     std::vector<std::pair<int, int>> binRanges;
