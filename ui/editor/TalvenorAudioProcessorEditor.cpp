@@ -103,6 +103,8 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
     audioProcessor.setGhostDataSink (nullptr);
     unregisterSinks();
 
+    // An audition still held by the mouse must not outlive the window in the processor.
+    spectrumAnalyzer.endAuditions();
     spectrumAnalyzer.onFullscreenChanged = nullptr;
     spectrumAnalyzer.onFrequencyAudition = nullptr;
     spectrumAnalyzer.onBandAudition = nullptr;
