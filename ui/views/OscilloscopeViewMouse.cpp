@@ -1,5 +1,6 @@
 // OscilloscopeView: hint, zoom and pan.
 #include "OscilloscopeView.h"
+#include "ui/toolkit/DraggingHandCursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void OscilloscopeView::mouseDown (const juce::MouseEvent& e)
     dragging = true;
     dragStartOffset = scrollOffset;
     dragStartX = e.x;
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (makeDraggingHandCursor());
 }
 
 void OscilloscopeView::mouseDrag (const juce::MouseEvent& e)
