@@ -7,6 +7,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/MenuEntries.h"
 #include "support/MessagePump.h"
+#include "support/ModalWindows.h"
 #include "ui/toolkit/Theme.h"
 
 // The header's help menu through the real editor: About box, the two web pages through a
@@ -30,23 +31,6 @@ namespace
                 opened->add (url.toString (true));
         };
         return services;
-    }
-
-    juce::AlertWindow* waitForAlert()
-    {
-        auto* modals = juce::ModalComponentManager::getInstance();
-
-        if (! pumpUntil ([modals] { return modals->getNumModalComponents() > 0; }))
-            return nullptr;
-
-        return dynamic_cast<juce::AlertWindow*> (modals->getModalComponent (0));
-    }
-
-    void closeAlerts()
-    {
-        auto* modals = juce::ModalComponentManager::getInstance();
-        modals->cancelAllModalComponents();
-        pumpUntil ([modals] { return modals->getNumModalComponents() == 0; });
     }
 
     juce::String updateItemText (HeaderBar& header)

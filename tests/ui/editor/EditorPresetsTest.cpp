@@ -4,6 +4,7 @@
 #include "engine/StringTables.h"
 #include "services/Settings.h"
 #include "support/MessagePump.h"
+#include "support/ModalWindows.h"
 
 #include <map>
 #include <thread>
@@ -70,23 +71,6 @@ namespace
         const auto index = indexOf (list, name);
         ASSERT_GE (index, 0) << name;
         editor.getHeaderBar()->presetMenuItemChosen (HeaderBar::firstPresetItem + index, list);
-    }
-
-    juce::AlertWindow* waitForAlert()
-    {
-        auto* modals = juce::ModalComponentManager::getInstance();
-
-        if (! pumpUntil ([modals] { return modals->getNumModalComponents() > 0; }))
-            return nullptr;
-
-        return dynamic_cast<juce::AlertWindow*> (modals->getModalComponent (0));
-    }
-
-    void closeAlerts()
-    {
-        auto* modals = juce::ModalComponentManager::getInstance();
-        modals->cancelAllModalComponents();
-        pumpUntil ([modals] { return modals->getNumModalComponents() == 0; });
     }
 }
 
