@@ -20,42 +20,39 @@ void TalvenorAudioProcessorEditor::syncHintBarPills()
     hintBar.slopePill.onIndexChanged = [this] (int index) { onSlopePillChanged (index); };
 }
 
-// An index outside a table (a menu result the pill never offers) changes nothing.
+namespace
+{
+    // The entry at index goes to the analyser and the settings file; an index outside the
+    // table (a menu result the pill never offers) changes nothing.
+    template <typename Table, typename Apply>
+    void choose (SpectrumAnalyzer& analyser, const Table& table, int index, Apply apply)
+    {
+        if (! juce::isPositiveAndBelow (index, (int) table.size()))
+            return;
+
+        apply (analyser, table[(size_t) index]);
+        Settings::saveAnalyzerSettings (analyser);
+    }
+}
 
 void TalvenorAudioProcessorEditor::onFftPillChanged (int index)
 {
-    if (! juce::isPositiveAndBelow (index, (int) AnalyserPills::fftOrders.size()))
-        return;
-
-    spectrumAnalyzer.setFftOrder (AnalyserPills::fftOrders[(size_t) index]);
-    Settings::saveAnalyzerSettings (spectrumAnalyzer);
+    choose (spectrumAnalyzer, AnalyserPills::fftOrders, index, [] (auto& a, int order) { a.setFftOrder (order); });
 }
 
 void TalvenorAudioProcessorEditor::onOverlapPillChanged (int index)
 {
-    if (! juce::isPositiveAndBelow (index, (int) AnalyserPills::overlapFactors.size()))
-        return;
-
-    spectrumAnalyzer.setOverlapFactor (AnalyserPills::overlapFactors[(size_t) index]);
-    Settings::saveAnalyzerSettings (spectrumAnalyzer);
+    choose (spectrumAnalyzer, AnalyserPills::overlapFactors, index, [] (auto& a, int factor) { a.setOverlapFactor (factor); });
 }
 
 void TalvenorAudioProcessorEditor::onDecayPillChanged (int index)
 {
-    if (! juce::isPositiveAndBelow (index, (int) AnalyserPills::curveDecays.size()))
-        return;
-
-    spectrumAnalyzer.setCurveDecay (AnalyserPills::curveDecays[(size_t) index]);
-    Settings::saveAnalyzerSettings (spectrumAnalyzer);
+    choose (spectrumAnalyzer, AnalyserPills::curveDecays, index, [] (auto& a, float decay) { a.setCurveDecay (decay); });
 }
 
 void TalvenorAudioProcessorEditor::onSlopePillChanged (int index)
 {
-    if (! juce::isPositiveAndBelow (index, (int) AnalyserPills::slopes.size()))
-        return;
-
-    spectrumAnalyzer.setSlope (AnalyserPills::slopes[(size_t) index]);
-    Settings::saveAnalyzerSettings (spectrumAnalyzer);
+    choose (spectrumAnalyzer, AnalyserPills::slopes, index, [] (auto& a, float slope) { a.setSlope (slope); });
 }
 
 // The cycle shortcuts: the entry after the pill's own index, wrapping after the last.
