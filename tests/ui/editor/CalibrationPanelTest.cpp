@@ -1,5 +1,6 @@
 #include "CalibrationPanelRig.h"
 #include "engine/StringTables.h"
+#include "support/BareProcessor.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 #include "support/ScopedTheme.h"
@@ -10,7 +11,7 @@
 namespace
 {
     // A processor with a tree of only the parameters given.
-    struct SmallProcessor : juce::AudioProcessor
+    struct SmallProcessor : BareProcessor
     {
         explicit SmallProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
             : parameters (*this, nullptr, "Parameters", std::move (layout))
@@ -23,23 +24,6 @@ namespace
                      std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "testSignalLevelDb", 1 }, "Test Level",
                                                                   juce::NormalisableRange<float> (-60.0f, 0.0f, 0.1f), -12.0f) };
         }
-
-        const juce::String getName() const override { return "small"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
         juce::AudioProcessorValueTreeState parameters;
     };
