@@ -11,28 +11,12 @@ namespace
     constexpr juce::uint8 ghostStrokeAlpha = 0x59;
     constexpr juce::uint8 primaryRampAlpha = 0x4c;
     constexpr juce::uint8 secondaryRampAlpha = 0x40;
-
-    void strokeHold (juce::Graphics& g, const juce::Path& path, juce::Colour pairColour)
-    {
-        const auto colour = pairColour.interpolatedWith (juce::Colours::white, 0.45f);
-        constexpr std::pair<float, float> passes[] { { 5.0f, 0.06f }, { 2.5f, 0.15f }, { 1.0f, 0.8f } };
-
-        for (const auto& [width, alpha] : passes)
-        {
-            g.setColour (colour.withAlpha (alpha));
-            g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-        }
-    }
 }
 
 void SpectrumAnalyzer::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-
-    if (gridImage.isValid())
-        g.drawImageTransformed (gridImage,
-                                juce::AffineTransform::scale ((float) getWidth() / (float) gridImage.getWidth(),
-                                                              (float) getHeight() / (float) gridImage.getHeight()));
+    // Background and grid, one copy of a cached image.
+    backdrop.paint (g, getWidth(), getHeight(), backgroundColour, gridImage, gridParams);
 
     paintGlow (g);
     paintChannelModeLabel (g);
@@ -90,19 +74,19 @@ void SpectrumAnalyzer::paintGhostCurves (juce::Graphics& g)
     const auto ghostPrimary = referenceMode ? primaryColour : referencePrimaryColour;
     const auto ghostSecondary = referenceMode ? secondaryColour : referenceSecondaryColour;
 
-    const auto draw = [&g] (const juce::Path& path, juce::Colour colour)
+    const auto draw = [&g] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour)
     {
         g.setColour (colour.withAlpha (ghostFillAlpha));
         g.fillPath (path);
         g.setColour (colour.withAlpha (ghostStrokeAlpha));
-        g.strokePath (path, juce::PathStrokeType (1.0f));
+        stroke.stroke (g, path);
     };
 
     if (secondaryVisible)
-        draw (ghost.secondaryPath, ghostSecondary);
+        draw (ghost.secondaryPath, ghostSecondaryStroke, ghostSecondary);
 
     if (primaryVisible)
-        draw (ghost.primaryPath, ghostPrimary);
+        draw (ghost.primaryPath, ghostPrimaryStroke, ghostPrimary);
 }
 
 void SpectrumAnalyzer::updateFillRamps()
@@ -134,7 +118,7 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
     if (! solidFill)
         updateFillRamps();
 
-    const auto draw = [&] (const juce::Path& path, juce::Colour colour, const juce::ColourGradient& ramp)
+    const auto draw = [&] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour, const juce::ColourGradient& ramp)
     {
         if (path.isEmpty())
             return;
@@ -146,14 +130,14 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
 
         g.fillPath (path);
         g.setColour (colour);
-        g.strokePath (path, juce::PathStrokeType (1.0f));
+        stroke.stroke (g, path);
     };
 
     if (secondaryVisible)
-        draw (secondaryPath, mainSecondary, fillRamps.secondary);
+        draw (secondaryPath, mainSecondaryStroke, mainSecondary, fillRamps.secondary);
 
     if (primaryVisible)
-        draw (primaryPath, mainPrimary, fillRamps.primary);
+        draw (primaryPath, mainPrimaryStroke, mainPrimary, fillRamps.primary);
 }
 
 void SpectrumAnalyzer::paintHoldCurves (juce::Graphics& g)
@@ -169,17 +153,17 @@ void SpectrumAnalyzer::paintHoldCurves (juce::Graphics& g)
     if (ghostVisible)
     {
         if (secondaryVisible)
-            strokeHold (g, ghostSecondaryHoldPath, ghostSecondary);
+            holdStrokes[3].paint (g, ghostSecondaryHoldPath, ghostSecondary);
 
         if (primaryVisible)
-            strokeHold (g, ghostPrimaryHoldPath, ghostPrimary);
+            holdStrokes[2].paint (g, ghostPrimaryHoldPath, ghostPrimary);
     }
 
     if (secondaryVisible)
-        strokeHold (g, mainSecondaryHoldPath, mainSecondary);
+        holdStrokes[1].paint (g, mainSecondaryHoldPath, mainSecondary);
 
     if (primaryVisible)
-        strokeHold (g, mainPrimaryHoldPath, mainPrimary);
+        holdStrokes[0].paint (g, mainPrimaryHoldPath, mainPrimary);
 }
 
 void SpectrumAnalyzer::paintBandHover (juce::Graphics& g)
