@@ -261,3 +261,51 @@ TEST (SpectrumAnalyzerRender, ThemeChangeRefreshesBackgroundAndGridButNotTraceCo
     EXPECT_TRUE (coloursNear (image.getPixelAt (5, 300), Theme::background));
     EXPECT_EQ (a.getPrimaryColour(), darkAccent);
 }
+
+TEST (SpectrumAnalyzerRender, RepaintsShowTheLatestCurvesAndGrid)
+{
+    struct Case { const char* name; bool hold; };
+
+    for (const auto c : { Case { "curves", false }, Case { "holds", true } })
+    {
+        SCOPED_TRACE (c.name);
+        ScopedTheme scopedTheme (Theme::dark);
+        SpectrumAnalyzerRig rig;
+        auto& a = rig.analyzer;
+        a.setPeakHold (c.hold);
+        a.setCurveDecay (0.0f);
+        a.setSecondaryVisible (false);
+        const auto colour = c.hold ? Theme::accent.interpolatedWith (juce::Colours::white, 0.45f) : Theme::accent;
+
+        // Pixels of the trace's colour above -20 dB within a few columns of the frequency.
+        const auto peakPixels = [&] (const juce::Image& image, float hz)
+        {
+            const auto top = (int) a.getPlotArea().getY();
+            return countPixelsNear (image, colour, 60, { (int) rig.xOf (hz) - 3, top, 7, (int) rig.yOf (-20.0f) - top });
+        };
+
+        rig.feed (1000.0, 0.0f, -1.0, 0.0f, 40);
+        const auto before = snapshotOf (a);
+        EXPECT_GT (peakPixels (before, 1000.0f), 10);
+        EXPECT_EQ (peakPixels (before, 4000.0f), 0);
+
+        // A new tone: the next paint draws the rebuilt curve (and hold), not the one drawn before.
+        rig.feed (4000.0, 0.0f, -1.0, 0.0f, 40);
+        const auto after = snapshotOf (a);
+        EXPECT_GT (peakPixels (after, 4000.0f), 10);
+        EXPECT_EQ (peakPixels (after, 1000.0f) > 10, c.hold);
+    }
+
+    // Pressing a band re-renders the grid with the band's edges in the strip; the next paint shows them.
+    ScopedTheme scopedTheme (Theme::dark);
+    SpectrumAnalyzerRig rig;
+    auto& a = rig.analyzer;
+    const auto edge = juce::Rectangle<int> ((int) rig.xOf (600.0f), 3, 1, 16);
+    EXPECT_EQ (countPixelsNear (snapshotOf (a), Theme::accentBlue, 40, edge), 0);
+
+    a.mouseDown (mouseEventAt (a, { rig.xOf (400.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_GT (countPixelsNear (snapshotOf (a), Theme::accentBlue, 40, edge), 10);
+
+    a.mouseUp (mouseEventAt (a, { rig.xOf (400.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (countPixelsNear (snapshotOf (a), Theme::accentBlue, 40, edge), 0);
+}
