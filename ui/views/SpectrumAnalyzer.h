@@ -15,6 +15,7 @@
 #include "PeakHoldStore.h"
 #include "ReferenceLine.h"
 #include "SpectrumBackdrop.h"
+#include "SpectrumCurveLayer.h"
 #include "SpectrumFrameScheduler.h"
 #include "SpectrumProcessor.h"
 #include "TargetCurve.h"
@@ -220,6 +221,9 @@ private:
     float currentDisplayScale() const;
 
     // Painting (SpectrumAnalyzerPaint.cpp)
+    void paintBackdropAndCurves (juce::Graphics&, bool withRangeBars);
+    SpectrumCurveLayer::Inputs curveLayerInputs (juce::Graphics&) const;
+    SpectrumCurveLayer::Paths curveLayerPaths() const;
     void paintGlow (juce::Graphics&);
     void paintChannelModeLabel (juce::Graphics&);
     void paintGhostCurves (juce::Graphics&);
@@ -280,6 +284,8 @@ private:
     juce::Image gridImage;
     SpectrumGrid::GridParams gridParams;  // what gridImage was last rendered from
     SpectrumBackdrop backdrop;
+    juce::uint32 gridGeneration = 0;      // counts grid renderings
+    SpectrumCurveLayer curveLayer;
     juce::Rectangle<float> plotArea;
     DisplayRange range;
     std::vector<juce::Point<float>> curvePoints;

@@ -198,6 +198,7 @@ void SpectrumAnalyzer::updateLayout()
 
     SpectrumGrid::renderGridImage (gridImage, getWidth(), getHeight(), currentDisplayScale(), params);
     backdrop.invalidate();
+    ++gridGeneration;
 }
 
 float SpectrumAnalyzer::currentDisplayScale() const

@@ -15,21 +15,23 @@ namespace
 
 void SpectrumAnalyzer::paint (juce::Graphics& g)
 {
-    // Background and grid, one copy of a cached image.
-    backdrop.paint (g, getWidth(), getHeight(), backgroundColour, gridImage, gridParams);
-
-    paintGlow (g);
-    paintChannelModeLabel (g);
-    paintRangeBars (g);
+    // The hover's range bars lie between the channel label and the curves, and change with
+    // every tick: while they show, or while the background is see-through, nothing is kept.
+    if (hover.isActive() || ! backgroundColour.isOpaque())
+    {
+        paintBackdropAndCurves (g, true);
+    }
+    else
+    {
+        curveLayer.paint (g, curveLayerInputs (g), curveLayerPaths(),
+                          [this] (juce::Graphics& layer) { paintBackdropAndCurves (layer, false); });
+    }
 
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plotArea.toNearestInt());
         g.setOrigin (plotArea.getPosition().toInt());
 
-        paintGhostCurves (g);
-        paintMainCurves (g);
-        paintHoldCurves (g);
         paintReferenceLines (g);
         paintTargetCurve (g);
     }
@@ -38,6 +40,55 @@ void SpectrumAnalyzer::paint (juce::Graphics& g)
     paintBandHover (g);
     paintSelectedBand (g);
     paintCrosshair (g);
+}
+
+// Paint steps 1 to 9: background, grid, glow, channel label, the range bars when asked, and
+// the ghost, main and hold curves clipped to the plot.
+void SpectrumAnalyzer::paintBackdropAndCurves (juce::Graphics& g, bool withRangeBars)
+{
+    backdrop.paint (g, getWidth(), getHeight(), backgroundColour, gridImage, gridParams);
+
+    paintGlow (g);
+    paintChannelModeLabel (g);
+
+    if (withRangeBars)
+        paintRangeBars (g);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (plotArea.toNearestInt());
+    g.setOrigin (plotArea.getPosition().toInt());
+
+    paintGhostCurves (g);
+    paintMainCurves (g);
+    paintHoldCurves (g);
+}
+
+SpectrumCurveLayer::Inputs SpectrumAnalyzer::curveLayerInputs (juce::Graphics& g) const
+{
+    SpectrumCurveLayer::Inputs in;
+    in.width = getWidth();
+    in.height = getHeight();
+    in.scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    in.plot = plotArea;
+    in.backgroundArgb = backgroundColour.getARGB();
+    in.traceArgb = { primaryColour.getARGB(), secondaryColour.getARGB(),
+                     referencePrimaryColour.getARGB(), referenceSecondaryColour.getARGB() };
+    in.referenceMode = referenceMode;
+    in.primaryVisible = primaryVisible;
+    in.secondaryVisible = secondaryVisible;
+    in.ghostVisible = ghostVisible;
+    in.holdOn = peakHold.enabled;
+    in.solidFill = solidFill;
+    in.glowLevel = subBassLevel;
+    in.channelMode = channelMode;
+    in.gridGeneration = gridGeneration;
+    return in;
+}
+
+SpectrumCurveLayer::Paths SpectrumAnalyzer::curveLayerPaths() const
+{
+    return { &primaryPath, &secondaryPath, &ghost.primaryPath, &ghost.secondaryPath,
+             &mainPrimaryHoldPath, &mainSecondaryHoldPath, &ghostPrimaryHoldPath, &ghostSecondaryHoldPath };
 }
 
 void SpectrumAnalyzer::paintGlow (juce::Graphics& g)
