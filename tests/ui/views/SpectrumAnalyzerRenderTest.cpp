@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     // The highest row of the plot column whose pixel is near the colour, or -1.
@@ -308,4 +310,68 @@ TEST (SpectrumAnalyzerRender, RepaintsShowTheLatestCurvesAndGrid)
 
     a.mouseUp (mouseEventAt (a, { rig.xOf (400.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ (countPixelsNear (snapshotOf (a), Theme::accentBlue, 40, edge), 0);
+}
+
+TEST (SpectrumAnalyzerRender, ChangesBetweenFramesShowAtTheNextPaint)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (SpectrumAnalyzer&)> change;
+    };
+
+    const Case cases[] {
+        { "primary hidden", [] (SpectrumAnalyzer& a) { a.setPrimaryVisible (false); } },
+        { "secondary hidden", [] (SpectrumAnalyzer& a) { a.setSecondaryVisible (false); } },
+        { "ghost shown", [] (SpectrumAnalyzer& a) { a.setGhostVisible (true); } },
+        { "ghost hidden", [] (SpectrumAnalyzer& a) { a.setGhostVisible (false); } },
+        { "reference mode", [] (SpectrumAnalyzer& a) { a.setReferenceMode (true); } },
+        { "solid fill", [] (SpectrumAnalyzer& a) { a.setSolidFill (true); } },
+        { "primary colour", [] (SpectrumAnalyzer& a) { a.setPrimaryColour (juce::Colour (0xffff2020)); } },
+        { "secondary colour", [] (SpectrumAnalyzer& a) { a.setSecondaryColour (juce::Colour (0xff20ff20)); } },
+        { "reference colours", [] (SpectrumAnalyzer& a) { a.setReferencePrimaryColour (juce::Colour (0xffffff00));
+                                                          a.setReferenceSecondaryColour (juce::Colour (0xff00ffff)); } },
+        { "hold switched off", [] (SpectrumAnalyzer& a) { a.setPeakHold (false); } },
+        { "channel mode", [] (SpectrumAnalyzer& a) { a.setChannelMode (2); } },
+        { "level range", [] (SpectrumAnalyzer& a) { a.setDbRange (-50.0f, 0.0f); } },
+        { "frequency range", [] (SpectrumAnalyzer& a) { a.setFrequencyRange (100.0f, 10000.0f); } },
+        { "theme", [] (SpectrumAnalyzer& a) { Theme::setTheme (Theme::light); a.applyThemeColours(); } },
+        { "band strip off", [] (SpectrumAnalyzer& a) { a.bandStripEnabled = false; a.updateLayout(); } },
+        { "resized", [] (SpectrumAnalyzer& a) { a.setSize (900, 500); } },
+        { "display cleared", [] (SpectrumAnalyzer& a) { a.resetDisplay(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // The same audio into two analysers: one painted before the change, one only after.
+        const auto prepared = [] (SpectrumAnalyzerRig& rig)
+        {
+            rig.analyzer.setPeakHold (true);
+            rig.analyzer.setGhostVisible (true);
+            rig.feed (1000.0, -3.0f, 4000.0, -12.0f, 30);
+        };
+
+        ScopedTheme scopedTheme (Theme::dark);
+        SpectrumAnalyzerRig paintedBefore, paintedAfter;
+        prepared (paintedBefore);
+        prepared (paintedAfter);
+
+        snapshotOf (paintedBefore.analyzer);
+        c.change (paintedBefore.analyzer);
+        const auto kept = snapshotOf (paintedBefore.analyzer);
+
+        c.change (paintedAfter.analyzer);
+        const auto fresh = snapshotOf (paintedAfter.analyzer);
+
+        ASSERT_EQ (kept.getBounds(), fresh.getBounds());
+        auto differing = 0;
+
+        for (int y = 0; y < kept.getHeight(); ++y)
+            for (int x = 0; x < kept.getWidth(); ++x)
+                differing += kept.getPixelAt (x, y) == fresh.getPixelAt (x, y) ? 0 : 1;
+
+        EXPECT_EQ (differing, 0);
+    }
 }
