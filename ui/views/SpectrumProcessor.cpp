@@ -72,21 +72,84 @@ namespace
         }
     }
 
-    // Squared magnitudes of bins 0..count-1 from interleaved (re, im) pairs, times the squared tilt.
-    void powersOf (const float* __restrict spectrum, float* __restrict powers, int count) noexcept
+    // log2 (x) times dbPerOctave, plus offsetDb, in single precision. The exponent's share is
+    // split into a part with few mantissa bits, whose product with any exponent is exact, and
+    // a small rest, so that the sum is rounded about once: within 2e-5 dB of the exact value
+    // over the whole normal range.
+    struct DecibelScale
     {
-        for (int k = 0; k < count; ++k)
+        DecibelScale (double dbPerOctave, double offset) noexcept
+            : perOctave ((float) dbPerOctave),
+              perOctaveHigh ((float) (std::round (dbPerOctave * 4096.0) / 4096.0)),
+              perOctaveLow ((float) (dbPerOctave - std::round (dbPerOctave * 4096.0) / 4096.0)),
+              offsetDb ((float) offset)
         {
-            const auto re = spectrum[2 * k];
-            const auto im = spectrum[2 * k + 1];
-            powers[k] = re * re + im * im;
         }
+
+        float operator() (float x) const noexcept
+        {
+            int exponent;
+            float fraction;
+            FastLog2::split (x, exponent, fraction);
+            const auto e = (float) exponent;
+            return e * perOctaveHigh + (e * perOctaveLow + (fraction * perOctave + offsetDb));
+        }
+
+        float perOctave, perOctaveHigh, perOctaveLow, offsetDb;
+    };
+
+    // A level from a power or magnitude x: no lower than the floor; zero and NaN read as the
+    // floor. A value that overflowed or is subnormal becomes NaN for the exact path, and
+    // unusual is set.
+    inline float levelOf (float x, const DecibelScale& toDb, float floorDb, int& unusual) noexcept
+    {
+        const auto unusualMark = std::numeric_limits<float>::quiet_NaN();
+        const auto level = toDb (x);
+        const auto normal = (x >= FLT_MIN) & (x <= FLT_MAX);
+        const auto odd = (x > FLT_MAX) | ((x > 0.0f) & (x < FLT_MIN));
+        unusual |= (int) odd;
+        const auto clamped = level > floorDb ? level : floorDb;
+        return pick (odd, unusualMark, pick (normal, clamped, floorDb));
     }
 
-    void tiltPowers (const float* __restrict weights, float* __restrict powers, int count) noexcept
+    // Levels of bins 0..count-1 from the transform's (re, im) pairs, through their powers
+    // times the squared tilt (when given). Returns whether a bin needs the exact path.
+    bool levelsOfBins (const float* __restrict spectrum, const float* __restrict tiltPowers,
+                       float* __restrict levels, int count, const DecibelScale& toDb, float floorDb) noexcept
     {
-        for (int k = 1; k < count; ++k)
-            powers[k] *= weights[k] * weights[k];
+        auto unusual = 0;
+
+        if (tiltPowers != nullptr)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                const auto re = spectrum[2 * k];
+                const auto im = spectrum[2 * k + 1];
+                levels[k] = levelOf ((re * re + im * im) * tiltPowers[k], toDb, floorDb, unusual);
+            }
+        }
+        else
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                const auto re = spectrum[2 * k];
+                const auto im = spectrum[2 * k + 1];
+                levels[k] = levelOf (re * re + im * im, toDb, floorDb, unusual);
+            }
+        }
+
+        return unusual != 0;
+    }
+
+    // Levels in place from magnitudes; returns whether a bin needs the exact path.
+    bool levelsOfMagnitudes (float* __restrict values, int count, const DecibelScale& toDb, float floorDb) noexcept
+    {
+        auto unusual = 0;
+
+        for (int k = 0; k < count; ++k)
+            values[k] = levelOf (values[k], toDb, floorDb, unusual);
+
+        return unusual != 0;
     }
 
     // The magnitude of bin k as |std::complex<float>| gives it: the sum of squares in double,
@@ -102,32 +165,6 @@ namespace
     {
         for (int k = 0; k < count; ++k)
             magnitudes[k] = magnitudeOf (spectrum, k);
-    }
-
-    // Levels in dB, in place, from powers (dbPerOctave 10 log10 2) or magnitudes (20 log10 2),
-    // plus offsetDb and no lower than the floor; zero and NaN read as the floor. A value that
-    // overflowed or is subnormal is left as NaN for the exact path; returns whether there was one.
-    bool levelsOf (float* __restrict values, int count, double dbPerOctave, double offsetDb, float floorDb) noexcept
-    {
-        const auto unusualMark = std::numeric_limits<float>::quiet_NaN();
-        auto unusual = 0;
-
-        for (int k = 0; k < count; ++k)
-        {
-            const auto x = values[k];
-            int exponent;
-            float fraction;
-            FastLog2::split (x, exponent, fraction);
-
-            const auto level = (float) (((double) exponent + (double) fraction) * dbPerOctave + offsetDb);
-            const auto normal = (x >= FLT_MIN) & (x <= FLT_MAX);
-            const auto odd = (x > FLT_MAX) | ((x > 0.0f) & (x < FLT_MIN));
-            unusual |= (int) odd;
-            const auto clamped = level > floorDb ? level : floorDb;
-            values[k] = pick (odd, unusualMark, pick (normal, clamped, floorDb));
-        }
-
-        return unusual != 0;
     }
 
     // The level of one magnitude the straightforward way, for bins outside the normal range.
@@ -168,7 +205,8 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
     numBins = fftSize / 2 + 1;
     floorDb = newFloorDb;
 
-    fft = std::make_unique<RealTransform> (order);
+    fftPrimary = std::make_unique<RealTransform> (order);
+    fftSecondary = std::make_unique<RealTransform> (order);
 
     // Periodic 4-term Blackman-Harris.
     window.resize ((size_t) fftSize);
@@ -184,8 +222,8 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
                                       - 0.01168f * std::cos (b3 * x);
     }
 
-    workPrimary.assign ((size_t) fftSize * 2, 0.0f);
-    workSecondary.assign ((size_t) fftSize * 2, 0.0f);
+    valuesPrimary.assign ((size_t) numBins, 0.0f);
+    valuesSecondary.assign ((size_t) numBins, 0.0f);
     binRanges.resize ((size_t) numBins);
     smoothScratch.resize ((size_t) numBins);
     tiltWeights.resize ((size_t) numBins);
@@ -232,10 +270,12 @@ void SpectrumProcessor::setSlope (float dbPerOctave)
 void SpectrumProcessor::rebuildTiltTable()
 {
     tiltWeights.resize ((size_t) numBins);
+    tiltPowerWeights.resize ((size_t) numBins);
 
     if (std::abs (slopeDbPerOctave) < minimumSlope)
     {
         std::fill (tiltWeights.begin(), tiltWeights.end(), 1.0f);
+        std::fill (tiltPowerWeights.begin(), tiltPowerWeights.end(), 1.0f);
         return;
     }
 
@@ -248,6 +288,10 @@ void SpectrumProcessor::rebuildTiltTable()
         const auto e = slopeDbPerOctave * std::log2 ((float) k * sr / (float) fftSize / 1000.0f);
         tiltWeights[(size_t) k] = e > -100.0f ? std::pow (10.0f, e * 0.05f) : 0.0f;
     }
+
+    // Bin 0 is never tilted.
+    for (int k = 0; k < numBins; ++k)
+        tiltPowerWeights[(size_t) k] = k == 0 ? 1.0f : tiltWeights[(size_t) k] * tiltWeights[(size_t) k];
 }
 
 bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
@@ -269,28 +313,28 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
     const auto first = ((start % ringLength) + ringLength) % ringLength;
     const auto firstCount = std::min (fftSize, ringLength - first);
     const auto mix = channelMode == 1 ? &mixAndWindow<1> : (tonalSplit ? &mixAndWindow<2> : &mixAndWindow<0>);
+    auto* primaryIn = fftPrimary->getInput();
+    auto* secondaryIn = fftSecondary->getInput();
 
     mix (leftHistory.data() + first, rightHistory.data() + first, window.data(),
-         workPrimary.data(), workSecondary.data(), firstCount);
+         primaryIn, secondaryIn, firstCount);
     mix (leftHistory.data(), rightHistory.data(), window.data() + firstCount,
-         workPrimary.data() + firstCount, workSecondary.data() + firstCount, fftSize - firstCount);
+         primaryIn + firstCount, secondaryIn + firstCount, fftSize - firstCount);
 
-    // Each transform leaves bins 0..N/2 as (re, im) pairs in its first N + 2 floats; the
-    // per-bin values go behind them, into the rest of the buffer.
-    const auto valueOffset = (size_t) fftSize + 2;
-    auto* primaryValues = workPrimary.data() + valueOffset;
-    auto* secondaryValues = workSecondary.data() + valueOffset;
+    auto* primaryValues = valuesPrimary.data();
+    auto* secondaryValues = valuesSecondary.data();
     const auto tilt = std::abs (slopeDbPerOctave) > minimumSlope;
     const auto scale = levelScale / (float) fftSize;
     const auto scaleDb = 20.0 * std::log10 ((double) scale);
 
-    fft->perform (workPrimary.data());
+    fftPrimary->perform();
 
     if (tonalSplit)
     {
         // The split works on magnitudes and replaces the secondary ones, so only the mid is transformed.
-        const auto* spectrum = workPrimary.data();
+        const auto* spectrum = fftPrimary->getBins();
         auto& average = tonalAverages[(size_t) input];
+        const DecibelScale toDb (dbPerMagnitudeOctave, scaleDb);
         magnitudesOf (spectrum, primaryValues, numBins);
 
         if (tilt)
@@ -300,7 +344,7 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
         splitTonalTransient (average, primaryValues, secondaryValues);
 
         // Bins outside the normal range, once more the straightforward way.
-        if (levelsOf (primaryValues, numBins, dbPerMagnitudeOctave, scaleDb, floorDb))
+        if (levelsOfMagnitudes (primaryValues, numBins, toDb, floorDb))
             for (int k = 0; k < numBins; ++k)
                 if (std::isnan (primaryValues[k]))
                 {
@@ -309,25 +353,22 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
                     primaryValues[k] = exactLevel (std::max (m - average[(size_t) k], 0.0f), scale, floorDb);
                 }
 
-        if (levelsOf (secondaryValues, numBins, dbPerMagnitudeOctave, scaleDb, floorDb))
+        if (levelsOfMagnitudes (secondaryValues, numBins, toDb, floorDb))
             for (int k = 0; k < numBins; ++k)
                 if (std::isnan (secondaryValues[k]))
                     secondaryValues[k] = exactLevel (average[(size_t) k], scale, floorDb);
     }
     else
     {
-        fft->perform (workSecondary.data());
+        fftSecondary->perform();
+        const DecibelScale toDb (dbPerPowerOctave, scaleDb);
 
-        for (auto* work : { &workPrimary, &workSecondary })
+        for (const auto& [transform, values] : { std::pair { fftPrimary.get(), primaryValues },
+                                                 std::pair { fftSecondary.get(), secondaryValues } })
         {
-            const auto* spectrum = work->data();
-            auto* values = work->data() + valueOffset;
-            powersOf (spectrum, values, numBins);
+            const auto* spectrum = transform->getBins();
 
-            if (tilt)
-                tiltPowers (tiltWeights.data(), values, numBins);
-
-            if (levelsOf (values, numBins, dbPerPowerOctave, scaleDb, floorDb))
+            if (levelsOfBins (spectrum, tilt ? tiltPowerWeights.data() : nullptr, values, numBins, toDb, floorDb))
                 for (int k = 0; k < numBins; ++k)
                     if (std::isnan (values[k]))
                         values[k] = exactLevel (std::hypot (spectrum[2 * k], spectrum[2 * k + 1])
