@@ -18,6 +18,11 @@ public:
                 std::vector<float>& prefixSums,
                 std::vector<float>& scratch) override;
 
+    void applyToBoth (std::vector<float>& firstCurveDb,
+                      std::vector<float>& secondCurveDb,
+                      const std::vector<std::pair<int, int>>& binRanges,
+                      std::vector<float>& prefixSums) override;
+
     float getFactor() const noexcept { return factor; }
 
 private:

@@ -114,6 +114,7 @@ namespace
 
     // Levels of bins 0..count-1 from the transform's (re, im) pairs, through their powers
     // times the squared tilt (when given). Returns whether a bin needs the exact path.
+    __attribute__ ((target_clones ("avx2", "default")))
     bool levelsOfBins (const float* __restrict spectrum, const float* __restrict tiltPowers,
                        float* __restrict levels, int count, const DecibelScale& toDb, float floorDb) noexcept
     {
@@ -176,6 +177,7 @@ namespace
 
     // A rise of more than 0.5 dB (or any value after a non-finite one) is taken at once,
     // anything else blended with the old value.
+    __attribute__ ((target_clones ("avx2", "default")))
     void applyBallistics (const float* __restrict levels, float* __restrict curve, int count, float decay) noexcept
     {
         const auto keep = decay;
@@ -225,9 +227,8 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
     valuesPrimary.assign ((size_t) numBins, 0.0f);
     valuesSecondary.assign ((size_t) numBins, 0.0f);
     binRanges.resize ((size_t) numBins);
-    smoothScratch.resize ((size_t) numBins);
     tiltWeights.resize ((size_t) numBins);
-    prefixSums.resize ((size_t) numBins + 1);
+    prefixSums.resize (2 * ((size_t) numBins + 1));
 
     for (auto& average : tonalAverages)
         average.assign ((size_t) numBins, 0.0f);
@@ -380,8 +381,7 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
     applyBallistics (primaryValues, primaryDb.data(), numBins, decay);
     applyBallistics (secondaryValues, secondaryDb.data(), numBins, decay);
 
-    smoothing->apply (primaryDb, binRanges, prefixSums, smoothScratch);
-    smoothing->apply (secondaryDb, binRanges, prefixSums, smoothScratch);
+    smoothing->applyToBoth (primaryDb, secondaryDb, binRanges, prefixSums);
     return true;
 }
 
