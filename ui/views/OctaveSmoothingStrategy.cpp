@@ -1,32 +1,32 @@
 #include "OctaveSmoothingStrategy.h"
 
+#include "VectorClones.h"
+
 #include <algorithm>
 
 namespace
 {
-    // Running sums of both curves side by side: two independent chains of additions, each in
-    // the order apply adds, so every sum is rounded exactly as there.
-    void runningSums (const float* __restrict a, const float* __restrict b,
-                      float* __restrict sumsA, float* __restrict sumsB, int size) noexcept
+    // Running sums of both curves side by side, as (a, b) pairs: two independent chains of
+    // additions, each in the order apply adds, so that every sum is rounded exactly as there.
+    void runningSums (const float* __restrict a, const float* __restrict b, float* __restrict sums, int size) noexcept
     {
         auto sumA = 0.0f;
         auto sumB = 0.0f;
-        sumsA[0] = 0.0f;
-        sumsB[0] = 0.0f;
+        sums[0] = 0.0f;
+        sums[1] = 0.0f;
 
         for (int i = 0; i < size; ++i)
         {
             sumA += a[i];
             sumB += b[i];
-            sumsA[i + 1] = sumA;
-            sumsB[i + 1] = sumB;
+            sums[2 * i + 2] = sumA;
+            sums[2 * i + 3] = sumB;
         }
     }
 
     // The band means of bins 1..size-1 written over both curves (their values are in the sums).
-    __attribute__ ((target_clones ("avx2", "default")))
-    void bandMeans (const std::pair<int, int>* __restrict ranges,
-                    const float* __restrict sumsA, const float* __restrict sumsB,
+    TALVENOR_VECTOR_CLONES
+    void bandMeans (const std::pair<int, int>* __restrict ranges, const float* __restrict sums,
                     float* __restrict a, float* __restrict b, int size) noexcept
     {
         for (int j = 1; j < size; ++j)
@@ -34,8 +34,10 @@ namespace
             const auto first = ranges[j].first;
             const auto last = ranges[j].second;
             const auto count = (float) (last - first + 1);
-            a[j] = (sumsA[last + 1] - sumsA[first]) / count;
-            b[j] = (sumsB[last + 1] - sumsB[first]) / count;
+            const auto* upper = sums + 2 * (last + 1);
+            const auto* lower = sums + 2 * first;
+            a[j] = (upper[0] - lower[0]) / count;
+            b[j] = (upper[1] - lower[1]) / count;
         }
     }
 }
@@ -101,8 +103,6 @@ void OctaveSmoothingStrategy::applyToBoth (std::vector<float>& firstCurveDb,
     if (size == 0 || secondCurveDb.size() != size || binRanges.size() != size || prefixSums.size() < 2 * (size + 1))
         return;
 
-    auto* sumsA = prefixSums.data();
-    auto* sumsB = prefixSums.data() + size + 1;
-    runningSums (firstCurveDb.data(), secondCurveDb.data(), sumsA, sumsB, (int) size);
-    bandMeans (binRanges.data(), sumsA, sumsB, firstCurveDb.data(), secondCurveDb.data(), (int) size);
+    runningSums (firstCurveDb.data(), secondCurveDb.data(), prefixSums.data(), (int) size);
+    bandMeans (binRanges.data(), prefixSums.data(), firstCurveDb.data(), secondCurveDb.data(), (int) size);
 }

@@ -1,10 +1,10 @@
 #include "SpectrumProcessor.h"
 
+#include "DecibelScale.h"
 #include "NoSmoothingStrategy.h"
 #include "OctaveSmoothingStrategy.h"
 #include "SampleRateRange.h"
-
-#include "FastLog2.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -45,76 +45,54 @@ namespace
     }
 
     // Channel mix and window over one stretch of the ring. Mode 2 transforms only the mid.
-    template <int mode>
-    void mixAndWindow (const float* __restrict left, const float* __restrict right, const float* __restrict window,
-                       float* __restrict primary, float* __restrict secondary, int count) noexcept
+    TALVENOR_VECTOR_CLONES
+    void mixAndWindow (int mode, const float* __restrict left, const float* __restrict right,
+                       const float* __restrict window, float* __restrict primary, float* __restrict secondary,
+                       int count) noexcept
     {
-        for (int i = 0; i < count; ++i)
+        if (mode == 1)
         {
-            const auto l = left[i];
-            const auto r = right[i];
-            const auto w = window[i];
-
-            if constexpr (mode == 1)
+            for (int i = 0; i < count; ++i)
             {
-                primary[i] = l * w;
-                secondary[i] = r * w;
+                primary[i] = left[i] * window[i];
+                secondary[i] = right[i] * window[i];
             }
-            else if constexpr (mode == 0)
+        }
+        else if (mode == 0)
+        {
+            for (int i = 0; i < count; ++i)
             {
-                primary[i] = ((l + r) * 0.5f) * w;
-                secondary[i] = ((l - r) * 0.5f) * w;
+                primary[i] = ((left[i] + right[i]) * 0.5f) * window[i];
+                secondary[i] = ((left[i] - right[i]) * 0.5f) * window[i];
             }
-            else
-            {
-                primary[i] = ((l + r) * 0.5f) * w;
-            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                primary[i] = ((left[i] + right[i]) * 0.5f) * window[i];
         }
     }
 
-    // log2 (x) times dbPerOctave, plus offsetDb, in single precision. The exponent's share is
-    // split into a part with few mantissa bits, whose product with any exponent is exact, and
-    // a small rest, so that the sum is rounded about once: within 2e-5 dB of the exact value
-    // over the whole normal range.
-    struct DecibelScale
+    // A power or magnitude outside the normal range that is not zero or NaN: subnormal or
+    // infinite. Such bins take the exact path.
+    inline bool isUnusual (float x) noexcept
     {
-        DecibelScale (double dbPerOctave, double offset) noexcept
-            : perOctave ((float) dbPerOctave),
-              perOctaveHigh ((float) (std::round (dbPerOctave * 4096.0) / 4096.0)),
-              perOctaveLow ((float) (dbPerOctave - std::round (dbPerOctave * 4096.0) / 4096.0)),
-              offsetDb ((float) offset)
-        {
-        }
+        return (x > 0.0f) & ! ((x >= FLT_MIN) & (x <= FLT_MAX));
+    }
 
-        float operator() (float x) const noexcept
-        {
-            int exponent;
-            float fraction;
-            FastLog2::split (x, exponent, fraction);
-            const auto e = (float) exponent;
-            return e * perOctaveHigh + (e * perOctaveLow + (fraction * perOctave + offsetDb));
-        }
-
-        float perOctave, perOctaveHigh, perOctaveLow, offsetDb;
-    };
-
-    // A level from a power or magnitude x: no lower than the floor; zero and NaN read as the
-    // floor. A value that overflowed or is subnormal becomes NaN for the exact path, and
-    // unusual is set.
+    // A level from a power or magnitude x, no lower than the floor; anything but a normal
+    // positive value reads as the floor, and unusual values set unusual.
     inline float levelOf (float x, const DecibelScale& toDb, float floorDb, int& unusual) noexcept
     {
-        const auto unusualMark = std::numeric_limits<float>::quiet_NaN();
         const auto level = toDb (x);
         const auto normal = (x >= FLT_MIN) & (x <= FLT_MAX);
-        const auto odd = (x > FLT_MAX) | ((x > 0.0f) & (x < FLT_MIN));
-        unusual |= (int) odd;
-        const auto clamped = level > floorDb ? level : floorDb;
-        return pick (odd, unusualMark, pick (normal, clamped, floorDb));
+        unusual |= (int) ((x > 0.0f) & ! normal);
+        return pick (normal, level > floorDb ? level : floorDb, floorDb);
     }
 
     // Levels of bins 0..count-1 from the transform's (re, im) pairs, through their powers
     // times the squared tilt (when given). Returns whether a bin needs the exact path.
-    __attribute__ ((target_clones ("avx2", "default")))
+    TALVENOR_VECTOR_CLONES
     bool levelsOfBins (const float* __restrict spectrum, const float* __restrict tiltPowers,
                        float* __restrict levels, int count, const DecibelScale& toDb, float floorDb) noexcept
     {
@@ -142,8 +120,8 @@ namespace
         return unusual != 0;
     }
 
-    // Levels in place from magnitudes; returns whether a bin needs the exact path.
-    bool levelsOfMagnitudes (float* __restrict values, int count, const DecibelScale& toDb, float floorDb) noexcept
+    // Levels in place of magnitudes; returns whether a bin needs the exact path.
+    bool levelsOfMagnitudes (float* values, int count, const DecibelScale& toDb, float floorDb) noexcept
     {
         auto unusual = 0;
 
@@ -177,7 +155,7 @@ namespace
 
     // A rise of more than 0.5 dB (or any value after a non-finite one) is taken at once,
     // anything else blended with the old value.
-    __attribute__ ((target_clones ("avx2", "default")))
+    TALVENOR_VECTOR_CLONES
     void applyBallistics (const float* __restrict levels, float* __restrict curve, int count, float decay) noexcept
     {
         const auto keep = decay;
@@ -313,14 +291,13 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
     // The frame in time order around the ring: up to two contiguous stretches.
     const auto first = ((start % ringLength) + ringLength) % ringLength;
     const auto firstCount = std::min (fftSize, ringLength - first);
-    const auto mix = channelMode == 1 ? &mixAndWindow<1> : (tonalSplit ? &mixAndWindow<2> : &mixAndWindow<0>);
     auto* primaryIn = fftPrimary->getInput();
     auto* secondaryIn = fftSecondary->getInput();
 
-    mix (leftHistory.data() + first, rightHistory.data() + first, window.data(),
-         primaryIn, secondaryIn, firstCount);
-    mix (leftHistory.data(), rightHistory.data(), window.data() + firstCount,
-         primaryIn + firstCount, secondaryIn + firstCount, fftSize - firstCount);
+    mixAndWindow (channelMode, leftHistory.data() + first, rightHistory.data() + first, window.data(),
+                  primaryIn, secondaryIn, firstCount);
+    mixAndWindow (channelMode, leftHistory.data(), rightHistory.data(), window.data() + firstCount,
+                  primaryIn + firstCount, secondaryIn + firstCount, fftSize - firstCount);
 
     auto* primaryValues = valuesPrimary.data();
     auto* secondaryValues = valuesSecondary.data();
@@ -332,32 +309,33 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
 
     if (tonalSplit)
     {
-        // The split works on magnitudes and replaces the secondary ones, so only the mid is transformed.
+        // The split works on magnitudes and replaces the secondary ones, so only the mid is
+        // transformed.
         const auto* spectrum = fftPrimary->getBins();
         auto& average = tonalAverages[(size_t) input];
         const DecibelScale toDb (dbPerMagnitudeOctave, scaleDb);
-        magnitudesOf (spectrum, primaryValues, numBins);
+        auto* transient = primaryValues;
+        auto* tonal = secondaryValues;
+        magnitudesOf (spectrum, transient, numBins);
 
         if (tilt)
             for (int k = 1; k < numBins; ++k)
-                primaryValues[k] *= tiltWeights[(size_t) k];
+                transient[k] *= tiltWeights[(size_t) k];
 
-        splitTonalTransient (average, primaryValues, secondaryValues);
+        splitTonalTransient (average, transient, tonal);
 
-        // Bins outside the normal range, once more the straightforward way.
-        if (levelsOfMagnitudes (primaryValues, numBins, toDb, floorDb))
-            for (int k = 0; k < numBins; ++k)
-                if (std::isnan (primaryValues[k]))
+        for (auto* values : { transient, tonal })
+            if (levelsOfMagnitudes (values, numBins, toDb, floorDb))
+                for (int k = 0; k < numBins; ++k)
                 {
+                    // Once more, the straightforward way, from the magnitude as the split made it.
                     auto m = magnitudeOf (spectrum, k) * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f);
                     m = std::isfinite (m) ? m : 0.0f;
-                    primaryValues[k] = exactLevel (std::max (m - average[(size_t) k], 0.0f), scale, floorDb);
-                }
+                    const auto x = values == transient ? std::max (m - average[(size_t) k], 0.0f) : average[(size_t) k];
 
-        if (levelsOfMagnitudes (secondaryValues, numBins, toDb, floorDb))
-            for (int k = 0; k < numBins; ++k)
-                if (std::isnan (secondaryValues[k]))
-                    secondaryValues[k] = exactLevel (average[(size_t) k], scale, floorDb);
+                    if (isUnusual (x))
+                        values[k] = exactLevel (x, scale, floorDb);
+                }
     }
     else
     {
@@ -368,13 +346,18 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
                                                  std::pair { fftSecondary.get(), secondaryValues } })
         {
             const auto* spectrum = transform->getBins();
+            const auto* tiltPowers = tilt ? tiltPowerWeights.data() : nullptr;
 
-            if (levelsOfBins (spectrum, tilt ? tiltPowerWeights.data() : nullptr, values, numBins, toDb, floorDb))
+            if (levelsOfBins (spectrum, tiltPowers, values, numBins, toDb, floorDb))
                 for (int k = 0; k < numBins; ++k)
-                    if (std::isnan (values[k]))
-                        values[k] = exactLevel (std::hypot (spectrum[2 * k], spectrum[2 * k + 1])
-                                                    * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f),
+                {
+                    const auto re = spectrum[2 * k];
+                    const auto im = spectrum[2 * k + 1];
+
+                    if (isUnusual ((re * re + im * im) * (tiltPowers != nullptr ? tiltPowers[k] : 1.0f)))
+                        values[k] = exactLevel (std::hypot (re, im) * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f),
                                                 scale, floorDb);
+                }
         }
     }
 
