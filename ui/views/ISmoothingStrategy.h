@@ -20,9 +20,8 @@ public:
                         std::vector<float>& scratch) = 0;
 
     // Smooths two curves of one size in place, each exactly as apply smooths it, in one pass
-    // over both; prefixSums holds 2 x (curve size + 1) values.
+    // over both.
     virtual void applyToBoth (std::vector<float>& firstCurveDb,
                               std::vector<float>& secondCurveDb,
-                              const std::vector<std::pair<int, int>>& binRanges,
-                              std::vector<float>& prefixSums) = 0;
+                              const std::vector<std::pair<int, int>>& binRanges) = 0;
 };

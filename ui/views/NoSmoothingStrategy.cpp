@@ -18,8 +18,7 @@ void NoSmoothingStrategy::apply (std::vector<float>& curveDb,
 
 void NoSmoothingStrategy::applyToBoth (std::vector<float>& firstCurveDb,
                                        std::vector<float>& secondCurveDb,
-                                       const std::vector<std::pair<int, int>>& binRanges,
-                                       std::vector<float>& prefixSums)
+                                       const std::vector<std::pair<int, int>>& binRanges)
 {
-    juce::ignoreUnused (firstCurveDb, secondCurveDb, binRanges, prefixSums);
+    juce::ignoreUnused (firstCurveDb, secondCurveDb, binRanges);
 }

@@ -16,6 +16,5 @@ public:
 
     void applyToBoth (std::vector<float>& firstCurveDb,
                       std::vector<float>& secondCurveDb,
-                      const std::vector<std::pair<int, int>>& binRanges,
-                      std::vector<float>& prefixSums) override;
+                      const std::vector<std::pair<int, int>>& binRanges) override;
 };

@@ -6,14 +6,15 @@
 
 namespace
 {
-    // Running sums of both curves side by side, as (a, b) pairs: two independent chains of
-    // additions, each in the order apply adds, so that every sum is rounded exactly as there.
-    void runningSums (const float* __restrict a, const float* __restrict b, float* __restrict sums, int size) noexcept
+    // Running sums of both curves side by side, as (a, b) pairs, in double precision: in
+    // single precision the sums of some 4000 levels in dB reach 10^5, where a float step
+    // is a hundredth of a dB, and the band means would carry that.
+    void runningSums (const float* __restrict a, const float* __restrict b, double* __restrict sums, int size) noexcept
     {
-        auto sumA = 0.0f;
-        auto sumB = 0.0f;
-        sums[0] = 0.0f;
-        sums[1] = 0.0f;
+        auto sumA = 0.0;
+        auto sumB = 0.0;
+        sums[0] = 0.0;
+        sums[1] = 0.0;
 
         for (int i = 0; i < size; ++i)
         {
@@ -24,20 +25,30 @@ namespace
         }
     }
 
-    // The band means of bins 1..size-1 written over both curves (their values are in the sums).
-    TALVENOR_VECTOR_CLONES
-    void bandMeans (const std::pair<int, int>* __restrict ranges, const float* __restrict sums,
-                    float* __restrict a, float* __restrict b, int size) noexcept
+    // The band sums of bins 1..size-1 written over both curves (their values are in the sums).
+    void bandSums (const std::pair<int, int>* __restrict ranges, const double* __restrict sums,
+                   float* __restrict a, float* __restrict b, int size) noexcept
     {
         for (int j = 1; j < size; ++j)
         {
-            const auto first = ranges[j].first;
-            const auto last = ranges[j].second;
-            const auto count = (float) (last - first + 1);
-            const auto* upper = sums + 2 * (last + 1);
-            const auto* lower = sums + 2 * first;
-            a[j] = (upper[0] - lower[0]) / count;
-            b[j] = (upper[1] - lower[1]) / count;
+            const auto* upper = sums + 2 * (ranges[j].second + 1);
+            const auto* lower = sums + 2 * ranges[j].first;
+            a[j] = (float) (upper[0] - lower[0]);
+            b[j] = (float) (upper[1] - lower[1]);
+        }
+    }
+
+    // The band sums of bins 1..size-1 divided by their bin counts: a loop of its own, as the
+    // sums' scattered reads keep the one above from running in vectors.
+    TALVENOR_VECTOR_CLONES
+    void bandMeans (const std::pair<int, int>* __restrict ranges, float* __restrict a, float* __restrict b,
+                    int size) noexcept
+    {
+        for (int j = 1; j < size; ++j)
+        {
+            const auto count = (float) (ranges[j].second - ranges[j].first + 1);
+            a[j] /= count;
+            b[j] /= count;
         }
     }
 }
@@ -50,6 +61,7 @@ void OctaveSmoothingStrategy::prepare (int numBins, double sampleRate, int fftSi
     if (numBins < 1 || fftSize < 1)
         return;
 
+    sums.resize (2 * ((size_t) numBins + 1));
     binRanges.resize ((size_t) numBins);
     binRanges[0] = { 0, 0 };
 
@@ -77,17 +89,23 @@ void OctaveSmoothingStrategy::apply (std::vector<float>& curveDb,
     if (size == 0 || binRanges.size() != size || prefixSums.size() < size + 1 || scratch.size() != size)
         return;
 
-    prefixSums[0] = 0.0f;
+    // The running sums are the strategy's own, in double precision; only a curve of a size
+    // it was not prepared for makes it allocate. prefixSums stays as it is.
+    if (sums.size() < 2 * (size + 1))
+        sums.resize (2 * (size + 1));
+
+    auto* running = sums.data();
+    running[0] = 0.0;
 
     for (size_t i = 0; i < size; ++i)
-        prefixSums[i + 1] = prefixSums[i] + curveDb[i];
+        running[i + 1] = running[i] + curveDb[i];
 
     scratch[0] = curveDb[0];
 
     for (size_t j = 1; j < size; ++j)
     {
         const auto [first, last] = binRanges[j];
-        scratch[j] = (prefixSums[(size_t) last + 1] - prefixSums[(size_t) first]) / (float) (last - first + 1);
+        scratch[j] = (float) (running[(size_t) last + 1] - running[(size_t) first]) / (float) (last - first + 1);
     }
 
     curveDb.swap (scratch);
@@ -95,14 +113,17 @@ void OctaveSmoothingStrategy::apply (std::vector<float>& curveDb,
 
 void OctaveSmoothingStrategy::applyToBoth (std::vector<float>& firstCurveDb,
                                            std::vector<float>& secondCurveDb,
-                                           const std::vector<std::pair<int, int>>& binRanges,
-                                           std::vector<float>& prefixSums)
+                                           const std::vector<std::pair<int, int>>& binRanges)
 {
     const auto size = firstCurveDb.size();
 
-    if (size == 0 || secondCurveDb.size() != size || binRanges.size() != size || prefixSums.size() < 2 * (size + 1))
+    if (size == 0 || secondCurveDb.size() != size || binRanges.size() != size)
         return;
 
-    runningSums (firstCurveDb.data(), secondCurveDb.data(), prefixSums.data(), (int) size);
-    bandMeans (binRanges.data(), prefixSums.data(), firstCurveDb.data(), secondCurveDb.data(), (int) size);
+    if (sums.size() < 2 * (size + 1))
+        sums.resize (2 * (size + 1));
+
+    runningSums (firstCurveDb.data(), secondCurveDb.data(), sums.data(), (int) size);
+    bandSums (binRanges.data(), sums.data(), firstCurveDb.data(), secondCurveDb.data(), (int) size);
+    bandMeans (binRanges.data(), firstCurveDb.data(), secondCurveDb.data(), (int) size);
 }

@@ -206,7 +206,6 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
     valuesSecondary.assign ((size_t) numBins, 0.0f);
     binRanges.resize ((size_t) numBins);
     tiltWeights.resize ((size_t) numBins);
-    prefixSums.resize (2 * ((size_t) numBins + 1));
 
     for (auto& average : tonalAverages)
         average.assign ((size_t) numBins, 0.0f);
@@ -364,7 +363,7 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
     applyBallistics (primaryValues, primaryDb.data(), numBins, decay);
     applyBallistics (secondaryValues, secondaryDb.data(), numBins, decay);
 
-    smoothing->applyToBoth (primaryDb, secondaryDb, binRanges, prefixSums);
+    smoothing->applyToBoth (primaryDb, secondaryDb, binRanges);
     return true;
 }
 

@@ -80,7 +80,6 @@ private:
     std::vector<float> window;
     std::vector<float> valuesPrimary, valuesSecondary;
     std::vector<std::pair<int, int>> binRanges;
-    std::vector<float> prefixSums;  // both curves' running sums
     std::unique_ptr<ISmoothingStrategy> smoothing;
     std::vector<float> tiltWeights;
     std::vector<float> tiltPowerWeights;

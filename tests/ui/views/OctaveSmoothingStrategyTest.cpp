@@ -99,8 +99,7 @@ TEST (OctaveSmoothingStrategy, FlatStaysFlatAndAPeakSpreadsOverItsBand)
 
 TEST (OctaveSmoothingStrategy, BothCurvesAtOnceComeOutBitForBitAsOneByOne)
 {
-    // The running sums of dB values carry large rounding errors at the top of the spectrum
-    // (they reach some 10^5): the pair must add in the same order to give the same means.
+    // The pair must add the running sums in the same order to give the same means.
     struct Case { const char* name; float factor; int fftSize; double rate; };
 
     const Case cases[] = {
@@ -136,9 +135,8 @@ TEST (OctaveSmoothingStrategy, BothCurvesAtOnceComeOutBitForBitAsOneByOne)
         // A NaN spreads over the bands that hold it, alike both ways.
         second[size / 3] = std::numeric_limits<float>::quiet_NaN();
 
-        std::vector<float> prefix (2 * (size + 1));
         auto pairFirst = first, pairSecond = second;
-        strategy.applyToBoth (pairFirst, pairSecond, ranges, prefix);
+        strategy.applyToBoth (pairFirst, pairSecond, ranges);
 
         EXPECT_EQ (bitsOf (pairFirst), bitsOf (smoothed (strategy, ranges, first)));
         EXPECT_EQ (bitsOf (pairSecond), bitsOf (smoothed (strategy, ranges, second)));
@@ -149,18 +147,19 @@ TEST (OctaveSmoothingStrategy, BothCurvesAtOnceChangeNothingWhenTheSizesDoNotFit
 {
     OctaveSmoothingStrategy strategy (1.1224620f);
     const auto ranges = prepared (strategy, 2048, 48000.0);
-    struct Case { const char* name; size_t secondSize; size_t prefixSize; };
+
+    struct Case { const char* name; size_t firstSize; size_t secondSize; };
 
     const Case cases[] = {
-        { "second curve shorter", 1024, 2 * 1026 },
-        { "running sums for one curve only", 1025, 1026 },
-        { "running sums one short", 1025, 2 * 1026 - 1 },
+        { "second curve shorter", 1025, 1024 },
+        { "both curves shorter than the ranges", 1024, 1024 },
+        { "no bins", 0, 0 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        std::vector<float> a (1025), b (c.secondSize), prefix (c.prefixSize);
+        std::vector<float> a (c.firstSize), b (c.secondSize);
 
         for (size_t k = 0; k < a.size(); ++k)
             a[k] = (float) (k % 7);
@@ -169,9 +168,46 @@ TEST (OctaveSmoothingStrategy, BothCurvesAtOnceChangeNothingWhenTheSizesDoNotFit
             b[k] = (float) (k % 5);
 
         const auto aBefore = a, bBefore = b;
-        strategy.applyToBoth (a, b, ranges, prefix);
+        strategy.applyToBoth (a, b, ranges);
         EXPECT_EQ (a, aBefore);
         EXPECT_EQ (b, bBefore);
+    }
+}
+
+TEST (OctaveSmoothingStrategy, BandMeansStayExactAtTheTopOfALargeSpectrum)
+{
+    // At 8192 points the running sums of 4097 levels reach 3 x 10^5 dB: kept in single
+    // precision they would put errors of 1e-3 dB into the top bands.
+    struct Case { const char* name; float factor; };
+
+    const Case cases[] = { { "1/3 octave", 1.1224620f }, { "1/12 octave", 1.0293022f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OctaveSmoothingStrategy strategy (c.factor);
+        const auto ranges = prepared (strategy, 8192, 48000.0);
+
+        juce::Random random (7);
+        std::vector<float> curve (ranges.size());
+
+        for (auto& v : curve)
+            v = -70.0f - 50.0f * random.nextFloat();
+
+        const auto result = smoothed (strategy, ranges, curve);
+        auto worst = 0.0;
+
+        for (size_t j = 1; j < curve.size(); ++j)
+        {
+            double sum = 0.0;
+
+            for (int k = ranges[j].first; k <= ranges[j].second; ++k)
+                sum += curve[(size_t) k];
+
+            worst = std::max (worst, std::abs (result[j] - sum / (ranges[j].second - ranges[j].first + 1)));
+        }
+
+        EXPECT_LT (worst, 2.0e-5);
     }
 }
 
@@ -186,8 +222,7 @@ TEST (NoSmoothingStrategy, LeavesRangesAndCurveAlone)
     EXPECT_EQ (smoothed (strategy, ranges, curve), curve);
 
     auto first = curve, second = curve;
-    std::vector<float> prefix (12);
-    strategy.applyToBoth (first, second, ranges, prefix);
+    strategy.applyToBoth (first, second, ranges);
     EXPECT_EQ (first, curve);
     EXPECT_EQ (second, curve);
 }
