@@ -2,16 +2,21 @@
 
 #include "FastLog2.h"
 
+#include <cmath>
 
-// log2 (x) times a number of dB per octave, plus an offset, in a form the compiler vectorises.
-// The fraction comes from FastLog2 in single precision; exponent, fraction and offset are
-// added in double, so that the level is rounded to single precision once. For normal,
-// positive, finite x only (see FastLog2).
+
+// log2 (x) times a number of dB per octave, plus an offset, in single precision and in a form
+// the compiler vectorises. The exponent's share is split into a part with few mantissa bits,
+// whose product with any exponent is exact, and a small rest, so that the sum is rounded
+// about once. For normal, positive, finite x only (see FastLog2).
 struct DecibelScale
 {
     // dbPerOctave: 10 log10 2 for powers, 20 log10 2 for magnitudes.
     DecibelScale (double dbPerOctave, double offset) noexcept
-        : perOctave (dbPerOctave), offsetDb (offset)
+        : perOctave ((float) dbPerOctave),
+          perOctaveHigh ((float) (std::round (dbPerOctave * 4096.0) / 4096.0)),
+          perOctaveLow ((float) (dbPerOctave - std::round (dbPerOctave * 4096.0) / 4096.0)),
+          offsetDb ((float) offset)
     {
     }
 
@@ -20,8 +25,9 @@ struct DecibelScale
         int exponent;
         float fraction;
         FastLog2::split (x, exponent, fraction);
-        return (float) (((double) exponent + (double) fraction) * perOctave + offsetDb);
+        const auto e = (float) exponent;
+        return e * perOctaveHigh + (e * perOctaveLow + (fraction * perOctave + offsetDb));
     }
 
-    double perOctave, offsetDb;
+    float perOctave, perOctaveHigh, perOctaveLow, offsetDb;
 };

@@ -8,20 +8,56 @@ namespace
 {
     // Running sums of both curves side by side, as (a, b) pairs, in double precision: in
     // single precision the sums of some 4000 levels in dB reach 10^5, where a float step
-    // is a hundredth of a dB, and the band means would carry that.
-    void runningSums (const float* __restrict a, const float* __restrict b, double* __restrict sums, int size) noexcept
+    // is a hundredth of a dB, and the band means would carry that. In double the order of
+    // the additions does not matter, so four stretches are summed at once (independent
+    // chains of additions) and then shifted by the totals before them. pairs: 1 for one
+    // curve (a only, sums of size + 1), 2 for both.
+    void runningSums (const float* __restrict a, const float* __restrict b, double* __restrict sums,
+                      int size, int pairs) noexcept
     {
-        auto sumA = 0.0;
-        auto sumB = 0.0;
-        sums[0] = 0.0;
-        sums[1] = 0.0;
+        constexpr int stretches = 4;
+        int bounds[stretches + 1];
 
-        for (int i = 0; i < size; ++i)
+        for (int s = 0; s <= stretches; ++s)
+            bounds[s] = size * s / stretches;
+
+        double sumA[stretches] = {}, sumB[stretches] = {};
+        const auto longest = bounds[stretches] - bounds[stretches - 1];
+        sums[0] = 0.0;
+        sums[pairs - 1] = 0.0;
+
+        for (int i = 0; i < longest; ++i)
+            for (int s = 0; s < stretches; ++s)
+            {
+                const auto k = bounds[s] + i;
+
+                if (k < bounds[s + 1])
+                {
+                    sumA[s] += a[k];
+                    sums[pairs * (k + 1)] = sumA[s];
+
+                    if (pairs == 2)
+                    {
+                        sumB[s] += b[k];
+                        sums[pairs * (k + 1) + 1] = sumB[s];
+                    }
+                }
+            }
+
+        auto offsetA = 0.0, offsetB = 0.0;
+
+        for (int s = 1; s < stretches; ++s)
         {
-            sumA += a[i];
-            sumB += b[i];
-            sums[2 * i + 2] = sumA;
-            sums[2 * i + 3] = sumB;
+            offsetA += sumA[s - 1];
+            offsetB += sumB[s - 1];
+
+            for (int k = bounds[s]; k < bounds[s + 1]; ++k)
+            {
+                sums[pairs * (k + 1)] += offsetA;
+
+                if (pairs == 2)
+                    sums[pairs * (k + 1) + 1] += offsetB;
+            }
         }
     }
 
@@ -95,10 +131,7 @@ void OctaveSmoothingStrategy::apply (std::vector<float>& curveDb,
         sums.resize (2 * (size + 1));
 
     auto* running = sums.data();
-    running[0] = 0.0;
-
-    for (size_t i = 0; i < size; ++i)
-        running[i + 1] = running[i] + curveDb[i];
+    runningSums (curveDb.data(), nullptr, running, (int) size, 1);
 
     scratch[0] = curveDb[0];
 
@@ -123,7 +156,7 @@ void OctaveSmoothingStrategy::applyToBoth (std::vector<float>& firstCurveDb,
     if (sums.size() < 2 * (size + 1))
         sums.resize (2 * (size + 1));
 
-    runningSums (firstCurveDb.data(), secondCurveDb.data(), sums.data(), (int) size);
+    runningSums (firstCurveDb.data(), secondCurveDb.data(), sums.data(), (int) size, 2);
     bandSums (binRanges.data(), sums.data(), firstCurveDb.data(), secondCurveDb.data(), (int) size);
     bandMeans (binRanges.data(), firstCurveDb.data(), secondCurveDb.data(), (int) size);
 }

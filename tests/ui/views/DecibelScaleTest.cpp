@@ -36,9 +36,9 @@ namespace
 TEST (DecibelScale, LevelsStayWellWithinATenThousandthOfADecibelOverTheWholeNormalRange)
 {
     // Every mantissa of one octave, and a sweep over every exponent from the smallest normal
-    // float to the largest. Levels the spectrum shows (within +-256 dB) keep within 1e-5 dB
+    // float to the largest. Levels the spectrum shows (within +-256 dB) keep within 2e-5 dB
     // (half a float step there is 7.6e-6 dB), the most extreme ones (down to -760 dB) within
-    // 4e-5 dB.
+    // 5e-5 dB: a fifth and a half of the levels' 0.0001 dB.
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -63,7 +63,7 @@ TEST (DecibelScale, LevelsStayWellWithinATenThousandthOfADecibelOverTheWholeNorm
             check (bits);
 
         check (0x7f7fffffu);
-        EXPECT_LT (worstShown, 1.0e-5);
-        EXPECT_LT (worstAnywhere, 4.0e-5);
+        EXPECT_LT (worstShown, 2.0e-5);
+        EXPECT_LT (worstAnywhere, 5.0e-5);
     }
 }
