@@ -26,7 +26,7 @@ RealTransform::RealTransform (int order)
 
     // By estimate: measuring takes tenths of a second for each new size, on the thread that
     // builds the transform (and FFTW's time limit only falls back to the estimate when it
-    // runs out), for transforms at most about a quarter faster.
+    // runs out), for transforms at most some 1.4 times as fast.
     plan = fftwf_plan_dft_r2c_1d (size, input, reinterpret_cast<fftwf_complex*> (bins), FFTW_ESTIMATE);
 
     std::fill (input, input + size, 0.0f);
