@@ -24,8 +24,10 @@ RealTransform::RealTransform (int order)
     input = fftwf_alloc_real ((size_t) size);
     bins = fftwf_alloc_real ((size_t) size + 2);
 
-    // Measuring runs transforms on the buffers it is given and leaves them undefined.
-    plan = fftwf_plan_dft_r2c_1d (size, input, reinterpret_cast<fftwf_complex*> (bins), FFTW_MEASURE);
+    // By estimate: measuring takes tenths of a second for each new size, on the thread that
+    // builds the transform (and FFTW's time limit only falls back to the estimate when it
+    // runs out), for transforms at most some 1.4 times as fast.
+    plan = fftwf_plan_dft_r2c_1d (size, input, reinterpret_cast<fftwf_complex*> (bins), FFTW_ESTIMATE);
 
     std::fill (input, input + size, 0.0f);
     std::fill (bins, bins + size + 2, 0.0f);

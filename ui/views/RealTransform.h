@@ -5,10 +5,10 @@
 struct fftwf_plan_s;
 
 // The forward transform of N real samples on FFTW's real-to-complex transform, out of place,
-// on SIMD-aligned buffers of its own. The plan is measured (FFTW_MEASURE) the first time a
-// size is used in the process, which takes a moment; later transforms of that size reuse
-// FFTW's wisdom and are planned at once. Build and destroy off the audio thread (any thread:
-// FFTW's planner is made thread-safe); perform allocates nothing and takes no lock.
+// on SIMD-aligned buffers of its own. The plan is FFTW's estimate (FFTW_ESTIMATE), made in a
+// few milliseconds, so that building one on the message thread does not stall the editor.
+// Build and destroy off the audio thread (any thread: FFTW's planner is made thread-safe);
+// perform allocates nothing and takes no lock.
 class RealTransform
 {
 public:

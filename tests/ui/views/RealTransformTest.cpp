@@ -32,20 +32,20 @@ namespace
     }
 }
 
-TEST (RealTransform, RunsOnAMeasuredFftwRealTransformOnAlignedBuffers)
+TEST (RealTransform, RunsOnFftwRealTransformOnAlignedBuffersWithoutMeasuring)
 {
-    // Not JUCE's FFT (which plans FFTW by estimate on unaligned buffers, or falls back to its
-    // own complex transform): FFTW's real transform, measured, on SIMD-aligned buffers.
+    // Not JUCE's FFT (which plans FFTW on unaligned buffers, or falls back to its own complex
+    // transform): FFTW's real transform on SIMD-aligned buffers, planned without measuring,
+    // which would stall the building thread for tenths of a second at each new size.
     fftwf_forget_wisdom();
 
     for (const auto order : { 11, 12, 13 })
     {
         SCOPED_TRACE (order);
         const auto n = 1 << order;
-        ASSERT_FALSE (measuredPlanExists (n));
 
         RealTransform transform (order);
-        EXPECT_TRUE (measuredPlanExists (n)) << "the transform was not planned by measurement";
+        EXPECT_FALSE (measuredPlanExists (n)) << "the transform was planned by measurement";
         EXPECT_EQ (fftwf_alignment_of (transform.getInput()), 0);
         EXPECT_EQ (fftwf_alignment_of (const_cast<float*> (transform.getBins())), 0);
         EXPECT_EQ (transform.getSize(), n);
