@@ -2,19 +2,10 @@
 
 #include "engine/TalvenorAudioProcessor.h"
 
-// The 200 ms poll and the key listener.
+// The 200 ms poll.
 
 void TalvenorAudioProcessorEditor::timerCallback()
 {
+    uiController.pollSidechain();
     oscilloscope.setBpm (audioProcessor.hostBpm.load());
-}
-
-bool TalvenorAudioProcessorEditor::keyPressed (const juce::KeyPress&, juce::Component*)
-{
-    return false;
-}
-
-bool TalvenorAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
-{
-    return false;
 }

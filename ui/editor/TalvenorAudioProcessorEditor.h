@@ -2,6 +2,7 @@
 
 #include "EditorLayout.h"
 #include "FooterBar.h"
+#include "UIController.h"
 #include "ui/toolkit/HintManager.h"
 #include "ui/toolkit/PanelBackdrop.h"
 #include "ui/toolkit/PanelDivider.h"
@@ -36,6 +37,7 @@ public:
     using juce::Component::keyStateChanged;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
     bool keyStateChanged (bool isKeyDown, juce::Component* originator) override;
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
 
     // The display state: the nine values the editor keeps in the processor's "Display" tree.
     void applyDisplayState (const juce::ValueTree& state);
@@ -53,6 +55,7 @@ public:
     void onAuditionBand (bool active, float frequencyHz, float q);
     void refreshTheme();
     void syncOscilloscopeColours();
+    void onSidechainAvailabilityChanged (bool available);
 
     // What tests and the shortcut actions read.
     int getViewMode() const noexcept               { return viewMode; }
@@ -68,6 +71,7 @@ public:
     LufsMeterPanel& getLufsPanel() noexcept               { return lufsPanel; }
     PerformanceDisplay& getPerformanceDisplay() noexcept  { return performanceDisplay; }
     HintManager& getHintManager() noexcept         { return hintManager; }
+    UIController& getUIController() noexcept       { return uiController; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
     juce::Rectangle<int> getHintBarBounds() const noexcept   { return hintBarBounds; }
@@ -96,10 +100,30 @@ private:
     void applyLayout (const EditorLayout&);
     void meteringToggleClicked (bool stereo);
 
-    // Timer and keys (EditorTimer.cpp)
+    // Timer (EditorTimer.cpp)
     void timerCallback() override;
 
+    // Keys (EditorKeys.cpp)
+    void installShortcuts();
+    bool closeOpenPanel();
+
+    // What the shortcuts do (EditorActions.cpp)
+    UIController::Callbacks makeShortcutCallbacks();
+    UIController::PillState getPillState() const;
+    void applyReference (bool on);
+    void setReference (bool on);
+    void setFrozen (bool on);
+    void toggleGhost();
+    void toggleHold();
+    void cycleChannelMode();
+    void toggleTarget();
+    void togglePerformance();
+    void toggleViewMode();
+    void toggleSpectralColour();
+    void toggleSplitView();
+
     TalvenorAudioProcessor& audioProcessor;
+    UIController uiController;
     TalvenorLookAndFeel lookAndFeel;
     SpectrumAnalyzer spectrumAnalyzer;
     OscilloscopeView oscilloscope;
