@@ -70,7 +70,7 @@ namespace
     };
 }
 
-TEST (EditorUsageEvents, ViewModeEventsOnlyForRealChanges)
+TEST (EditorUsageEventsThread, ViewModeEventsOnlyForRealChanges)
 {
     ReportingRig r;
     auto& editor = r.rig.get();
@@ -87,7 +87,7 @@ TEST (EditorUsageEvents, ViewModeEventsOnlyForRealChanges)
                                                 "view_mode_changed Spectrum", "view_mode_changed Oscilloscope" }));
 }
 
-TEST (EditorUsageEvents, ChannelModeTextsFromThePillAndTheShortcut)
+TEST (EditorUsageEventsThread, ChannelModeTextsFromThePillAndTheShortcut)
 {
     ReportingRig r;
     auto& editor = r.rig.get();
@@ -103,7 +103,7 @@ TEST (EditorUsageEvents, ChannelModeTextsFromThePillAndTheShortcut)
                                                 "channel_mode_changed Tonal/Transient" }));
 }
 
-TEST (EditorUsageEvents, ADisplayStateAppliedAtOpenReportsItsViewModeButNotItsChannelMode)
+TEST (EditorUsageEventsThread, ADisplayStateAppliedAtOpenReportsItsViewModeButNotItsChannelMode)
 {
     struct Case
     {
