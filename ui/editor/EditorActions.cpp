@@ -22,6 +22,10 @@ UIController::Callbacks TalvenorAudioProcessorEditor::makeShortcutCallbacks()
     c.toggleHold = [this] { toggleHold(); };
     c.toggleFullscreen = [this] { setFullscreen (! fullscreen); };
     c.cycleChannelMode = [this] { cycleChannelMode(); };
+    c.cycleSlope = [this] { advanceSlopePill(); };
+    c.cycleDecay = [this] { advanceDecayPill(); };
+    c.cycleOverlap = [this] { advanceOverlapPill(); };
+    c.cycleFftSize = [this] { advanceFftPill(); };
     c.toggleTarget = [this] { toggleTarget(); };
     c.togglePerformance = [this] { togglePerformance(); };
     c.toggleViewMode = [this] { toggleViewMode(); };

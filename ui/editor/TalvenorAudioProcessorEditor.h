@@ -1,8 +1,13 @@
 #pragma once
 
 #include "EditorLayout.h"
+#include "EditorServices.h"
 #include "FooterBar.h"
+#include "HeaderBar.h"
+#include "HintBar.h"
 #include "UIController.h"
+#include "services/PresetManager.h"
+#include "services/UpdateChecker.h"
 #include "ui/toolkit/HintManager.h"
 #include "ui/toolkit/PanelBackdrop.h"
 #include "ui/toolkit/PanelDivider.h"
@@ -27,7 +32,7 @@ class TalvenorAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      private juce::Timer
 {
 public:
-    explicit TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner);
+    explicit TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner, EditorServices services = {});
     ~TalvenorAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
@@ -57,6 +62,32 @@ public:
     void syncOscilloscopeColours();
     void onSidechainAvailabilityChanged (bool available);
 
+    // Presets, the help menu and the update check (EditorPresets.cpp, EditorHelp.cpp).
+    void onPresetParametersLoaded();
+    void trackPresetLoaded (const juce::String& name);
+    void showSavePresetDialog();
+    void savePresetDialogFinished (const juce::String& name);
+    void showAboutBox();
+    void openDownloadPage();
+    void openManual();
+    void onUpdateCheckResult (const juce::String& latestVersion, bool updateAvailable);
+    void togglePreferencePanel();
+    void toggleCalibrationPanel();
+
+    // The hint bar's four analyser pills (EditorHintPills.cpp). Each handler takes the
+    // pill's index, sets the analyser and keeps the choice in the settings file.
+    void syncHintBarPills();
+    void onFftPillChanged (int index);
+    void onOverlapPillChanged (int index);
+    void onDecayPillChanged (int index);
+    void onSlopePillChanged (int index);
+
+    // The cycle shortcuts: each pill moves to its next entry (wrapping) and runs its handler.
+    void advanceFftPill();
+    void advanceOverlapPill();
+    void advanceDecayPill();
+    void advanceSlopePill();
+
     // What tests and the shortcut actions read.
     int getViewMode() const noexcept               { return viewMode; }
     bool isStereoPanelVisible() const noexcept     { return stereoPanelVisible; }
@@ -71,16 +102,13 @@ public:
     LufsMeterPanel& getLufsPanel() noexcept               { return lufsPanel; }
     PerformanceDisplay& getPerformanceDisplay() noexcept  { return performanceDisplay; }
     HintManager& getHintManager() noexcept         { return hintManager; }
+    HintBar& getHintBar() noexcept                 { return hintBar; }
+    HeaderBar* getHeaderBar() noexcept             { return headerBar.get(); }
+    PresetManager& getPresetManager() noexcept     { return presetManager; }
     UIController& getUIController() noexcept       { return uiController; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
     juce::Rectangle<int> getHintBarBounds() const noexcept   { return hintBarBounds; }
-
-    // The four sliding values of the hint bar's analyser pills.
-    static constexpr int fftOrders[] { 11, 12, 13 };
-    static constexpr int overlapFactors[] { 2, 4, 8 };
-    static constexpr float curveDecays[] { 0.0f, 0.85f, 0.95f, 0.99f };
-    static constexpr float slopes[] { 0.0f, 3.0f, 4.5f };
 
     static constexpr int timerIntervalMs = 200;
 
@@ -89,6 +117,14 @@ private:
     void registerSinks();
     void unregisterSinks();
     void installCallbacks();
+
+    // Header bar, preset manager and update check (EditorPresets.cpp, EditorHelp.cpp)
+    void buildHeaderBar();
+    void connectPresetManager();
+    void connectHeaderBar();
+    void startUpdateCheck();
+    void openPage (const juce::String& address);
+    void advanceHintBarPill (DropdownPill& pill, int count, void (TalvenorAudioProcessorEditor::*handler) (int));
 
     // Settings file (EditorSettings.cpp)
     void loadAnalyzerSettings();
@@ -133,8 +169,12 @@ private:
     LufsMeterPanel lufsPanel;
     bool lufsPanelVisible = false;
     int meteringPanelWidth = 180;
+    PresetManager presetManager;
+    std::unique_ptr<HeaderBar> headerBar;
+    std::unique_ptr<UpdateChecker> updateChecker;
     FooterBar footerBar;
     HintManager hintManager;
+    HintBar hintBar;
     std::unique_ptr<PanelBackdrop> panelBackdrop;
     PanelDivider meteringDivider;
     PerformanceDisplay performanceDisplay;
@@ -142,6 +182,7 @@ private:
     bool fullscreen = false;
 
     juce::Rectangle<int> headerBarBounds, hintBarBounds;
+    const EditorServices services;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvenorAudioProcessorEditor)
 };

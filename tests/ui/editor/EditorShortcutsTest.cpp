@@ -54,6 +54,10 @@ TEST (EditorShortcuts, EachActionChangesWhatItShouldWhateverTheModifiers)
         { "Freeze", 'Z', nullptr, { "freeze" }, {} },
         { "Hold (SAVE keeps its state)", 'H', nullptr, { "hold" }, {} },
         { "Cycle Mode", juce::KeyPress::tabKey, nullptr, { "channelMode" }, {} },
+        { "Cycle Slope", 'S', nullptr, { "slope" }, {} },
+        { "Cycle Decay", 'D', nullptr, { "decay" }, {} },
+        { "Cycle Overlap", 'O', nullptr, { "overlap" }, {} },
+        { "Cycle FFT", 'F', nullptr, { "fftOrder" }, {} },
         { "Fullscreen", 'W', nullptr, { "fullscreen" }, {} },
         { "Target without a curve", 'T', nullptr, {}, {} },
         { "Target", 'T', enableTarget, { "target" }, {} },
@@ -89,7 +93,7 @@ TEST (EditorShortcuts, EachActionChangesWhatItShouldWhateverTheModifiers)
 
 TEST (EditorShortcuts, EachActionGoesBothWays)
 {
-    // A second press undoes the first; Tab needs three presses to come back. (G is not
+    // A second press undoes the first; a cycle comes back after its last entry. (G is not
     // here: without a sidechain its first press leaves the views' ghost hidden.)
     struct Case
     {
@@ -105,6 +109,8 @@ TEST (EditorShortcuts, EachActionGoesBothWays)
         { "Reference", 'R', 0, 2 },
         { "Freeze", 'Z', 0, 2 },                      { "Hold", 'H', 0, 2 },
         { "Cycle Mode", juce::KeyPress::tabKey, 0, 3 }, { "Fullscreen", 'W', 0, 2 },
+        { "Cycle Slope", 'S', 0, 3 },                 { "Cycle Decay", 'D', 0, 4 },
+        { "Cycle Overlap", 'O', 0, 3 },               { "Cycle FFT", 'F', 0, 3 },
         { "Performance", 'P', 0, 2 },                 { "View Mode", 'V', 0, 2 },
     };
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,6 +34,12 @@ inline std::string text (const juce::var& value)
     return value.toString().toStdString();
 }
 
+// A value of the settings file, "-" when absent.
+inline std::string stored (const std::optional<juce::String>& value)
+{
+    return " " + value.value_or ("-").toStdString();
+}
+
 // The "Display" tree's channel mode; absent reads as mid/side, as the processor reads it.
 inline std::string displayedChannelMode (EditorRig& rig)
 {
@@ -47,6 +54,7 @@ inline State stateOf (EditorRig& rig)
     auto& footer = editor.getFooterBar();
     auto& analyzer = editor.getSpectrumAnalyzer();
     auto& scope = editor.getOscilloscope();
+    const auto settings = Settings::open();
     auto parameter = [&] (const juce::String& id) { return text (rig.processor.parameters.getParameter (id)->getValue()); };
 
     return {
@@ -62,17 +70,17 @@ inline State stateOf (EditorRig& rig)
         { "save", bits ({ footer.saveButton.isEnabled() }) },
         { "channelMode", text (footer.channelModePill.getSelectedIndex()) + text (analyzer.getChannelMode())
                              + text (scope.getChannelMode()) + displayedChannelMode (rig) },
-        { "fftOrder", text (analyzer.getFftOrder()) },
-        { "overlap", text (analyzer.getOverlapFactor()) },
-        { "decay", text (analyzer.getCurveDecay()) },
-        { "slope", text (analyzer.getSlope()) },
+        { "fftOrder", text (analyzer.getFftOrder()) + stored (settings->readString (Settings::Keys::fftOrder)) },
+        { "overlap", text (analyzer.getOverlapFactor()) + stored (settings->readString (Settings::Keys::overlapFactor)) },
+        { "decay", text (analyzer.getCurveDecay()) + stored (settings->readString (Settings::Keys::curveDecay)) },
+        { "slope", text (analyzer.getSlope()) + stored (settings->readString (Settings::Keys::slopeDb)) },
         { "fullscreen", bits ({ editor.isFullscreen(), footer.isVisible() }) },
         { "target", bits ({ footer.targetButton.getToggleState(), analyzer.isTargetVisible() }) },
         { "performance", bits ({ editor.getPerformanceDisplay().isVisible() }) },
         { "viewMode", text (editor.getViewMode()) + text (footer.getViewMode())
-                          + bits ({ analyzer.isVisible(), scope.isVisible() }) },
+                          + bits ({ analyzer.isVisible(), scope.isVisible(), editor.getHintBar().fftPill.isVisible() }) },
         { "spectral", bits ({ footer.spectralButton.getToggleState(), scope.isSpectralColouring() }) },
-        { "split", bits ({ scope.isSplitView(), Settings::getSplitView() }) },
+        { "split", bits ({ scope.isSplitView() }) + stored (settings->readString (Settings::Keys::splitView)) },
     };
 }
 
