@@ -4,6 +4,7 @@
 
 #include "engine/ParameterLayout.h"
 #include "services/Settings.h"
+#include "ui/editor/AnalyzerSettings.h"
 #include "support/MessagePump.h"
 
 #include <map>
@@ -114,11 +115,13 @@ inline void drainMessages()
 }
 
 // An editor past its first sidechain poll (no sidechain: REF disabled), so that no timer
-// tick changes anything from here on.
+// tick changes anything from here on; the analyser's settings are in the settings file, so
+// that a later write of them shows only in the value that changed.
 inline TalvenorAudioProcessorEditor& openPolled (EditorRig& rig, bool onDesktop = false)
 {
     auto& editor = rig.open (onDesktop);
     EXPECT_TRUE (pumpUntil ([&] { return ! editor.getFooterBar().referenceButton.isEnabled(); }));
+    EXPECT_TRUE (Settings::saveAnalyzerSettings (editor.getSpectrumAnalyzer()));
     return editor;
 }
 }
