@@ -90,6 +90,7 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     spectrumAnalyzer.hintManager = &hintManager;
     oscilloscope.setHintManager (&hintManager);
 
+    installShortcuts();
     startTimer (timerIntervalMs);
 }
 
@@ -234,10 +235,7 @@ void TalvenorAudioProcessorEditor::trackChannelModeChange (int mode)
 
 void TalvenorAudioProcessorEditor::onReferenceClicked()
 {
-    const auto on = footerBar.referenceButton.getToggleState();
-    audioProcessor.referenceActive.exchange (on);
-    spectrumAnalyzer.setReferenceMode (on);
-    oscilloscope.setReferenceMode (on);
+    applyReference (footerBar.referenceButton.getToggleState());
 }
 
 void TalvenorAudioProcessorEditor::onAuditionFrequency (bool active, float frequencyHz, float q)

@@ -5,6 +5,7 @@
 #include "FooterBar.h"
 #include "HeaderBar.h"
 #include "HintBar.h"
+#include "UIController.h"
 #include "services/PresetManager.h"
 #include "services/UpdateChecker.h"
 #include "ui/toolkit/HintManager.h"
@@ -41,6 +42,7 @@ public:
     using juce::Component::keyStateChanged;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
     bool keyStateChanged (bool isKeyDown, juce::Component* originator) override;
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
 
     // The display state: the nine values the editor keeps in the processor's "Display" tree.
     void applyDisplayState (const juce::ValueTree& state);
@@ -58,6 +60,7 @@ public:
     void onAuditionBand (bool active, float frequencyHz, float q);
     void refreshTheme();
     void syncOscilloscopeColours();
+    void onSidechainAvailabilityChanged (bool available);
 
     // Presets, the help menu and the update check (EditorPresets.cpp, EditorHelp.cpp).
     void onPresetParametersLoaded();
@@ -102,6 +105,7 @@ public:
     HintBar& getHintBar() noexcept                 { return hintBar; }
     HeaderBar* getHeaderBar() noexcept             { return headerBar.get(); }
     PresetManager& getPresetManager() noexcept     { return presetManager; }
+    UIController& getUIController() noexcept       { return uiController; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
     juce::Rectangle<int> getHintBarBounds() const noexcept   { return hintBarBounds; }
@@ -132,10 +136,30 @@ private:
     void applyLayout (const EditorLayout&);
     void meteringToggleClicked (bool stereo);
 
-    // Timer and keys (EditorTimer.cpp)
+    // Timer (EditorTimer.cpp)
     void timerCallback() override;
 
+    // Keys (EditorKeys.cpp)
+    void installShortcuts();
+    bool closeOpenPanel();
+
+    // What the shortcuts do (EditorActions.cpp)
+    UIController::Callbacks makeShortcutCallbacks();
+    UIController::PillState getPillState() const;
+    void applyReference (bool on);
+    void setReference (bool on);
+    void setFrozen (bool on);
+    void toggleGhost();
+    void toggleHold();
+    void cycleChannelMode();
+    void toggleTarget();
+    void togglePerformance();
+    void toggleViewMode();
+    void toggleSpectralColour();
+    void toggleSplitView();
+
     TalvenorAudioProcessor& audioProcessor;
+    UIController uiController;
     TalvenorLookAndFeel lookAndFeel;
     SpectrumAnalyzer spectrumAnalyzer;
     OscilloscopeView oscilloscope;

@@ -85,6 +85,8 @@ public:
 
     int getTimeDivision() const noexcept               { return timeDivision; }
     int getChannelMode() const noexcept                { return channelMode; }
+    bool isReferenceMode() const noexcept              { return referenceMode; }
+    bool isGhostVisible() const noexcept               { return ghostVisible; }
     float getZoom() const noexcept                     { return zoom; }
     float getScrollOffset() const noexcept             { return scrollOffset; }
     int getDisplayCount() const noexcept               { return displayCount; }

@@ -194,6 +194,8 @@ public:
     const juce::Image& getGridImage() const noexcept              { return gridImage; }
     float getSubBassLevel() const noexcept                        { return subBassLevel; }
     int getChannelMode() const noexcept                           { return channelMode; }
+    bool isReferenceMode() const noexcept                         { return referenceMode; }
+    bool isGhostVisible() const noexcept                          { return ghostVisible; }
     int getSelectedBand() const noexcept                          { return selectedBand; }
     int getHoveredBand() const noexcept                           { return hoveredBand; }
     int getHoverZone() const noexcept                             { return hoverZone; }

@@ -4,6 +4,7 @@
 #include "engine/StringTables.h"
 #include "engine/TalvenorAudioProcessor.h"
 #include "support/ComponentSnapshot.h"
+#include "support/HostRecorder.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 #include "support/RealtimeScope.h"
@@ -49,26 +50,6 @@ namespace
         FakeOscilloscopeControls scope;
         std::unique_ptr<FooterBar> footer;
         juce::StringArray viewModeCalls, channelModeCalls;
-    };
-
-    // Records the gestures and values a host would see.
-    struct HostRecorder : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-        {
-            events.add ("value " + juce::String (index) + "=" + juce::String (value));
-        }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-        {
-            events.add ("begin " + juce::String (index));
-        }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-        {
-            events.add ("end " + juce::String (index));
-        }
-
-        juce::StringArray events;
     };
 }
 

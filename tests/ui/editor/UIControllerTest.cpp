@@ -1,3 +1,4 @@
+#include "support/X11KeyPress.h"
 #include "ui/editor/UIController.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
@@ -46,36 +47,6 @@ namespace
             c.toggleSplitView = record ("toggleSplitView");
             return c;
         }
-    };
-
-    // A press as X11 delivers it through JUCE: letters as lower-case codes (also with Ctrl
-    // or Alt), upper case with Shift; Shift+digit as the digit's US symbol.
-    juce::KeyPress x11Press (int code, int modifiers)
-    {
-        const bool shift = (modifiers & juce::ModifierKeys::shiftModifier) != 0;
-
-        if (code >= 'A' && code <= 'Z' && ! shift)
-            code += 'a' - 'A';
-
-        if (shift && code >= '0' && code <= '9')
-            code = ")!@#$%^&*("[code - '0'];
-
-        return juce::KeyPress (code, juce::ModifierKeys (modifiers), 0);
-    }
-
-    // Ctrl as the Ctrl rule reads it, put back afterwards.
-    struct ScopedModifiers
-    {
-        explicit ScopedModifiers (int flags) : saved (juce::ModifierKeys::currentModifiers)
-        {
-            juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags);
-        }
-
-        ~ScopedModifiers() { juce::ModifierKeys::currentModifiers = saved; }
-
-        void set (int flags) { juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags); }
-
-        juce::ModifierKeys saved;
     };
 
     struct ActionCase
