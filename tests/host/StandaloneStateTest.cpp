@@ -256,14 +256,17 @@ namespace
         std::pair<int, int> size, previous;
         int steady = 0;
 
-        // The shell may resize its window while it starts: wait until the size holds.
+        // The shell may resize its window while it starts: wait until the size holds. Before
+        // the editor is in it the window is smaller than the editor's smallest size; a loaded
+        // machine can keep it so for longer than the steady count.
         for (int attempt = 0; attempt < 400 && steady < 6 && app.isRunning(); ++attempt)
         {
             juce::Thread::sleep (50);
             XWindowAttributes attributes {};
 
             if (const auto window = x11.findWindow ("Talvenor", home.getFullPathName());
-                window != 0 && XGetWindowAttributes (x11.get(), window, &attributes) != 0)
+                window != 0 && XGetWindowAttributes (x11.get(), window, &attributes) != 0
+                && attributes.width >= 1100 && attributes.height >= 600)
             {
                 size = { attributes.width, attributes.height };
                 steady = size == previous ? steady + 1 : 0;

@@ -14,6 +14,10 @@ namespace
         static std::once_flag once;
         std::call_once (once, [] { fftwf_make_planner_thread_safe(); });
     }
+
+    // Also at load time, before any thread can plan: a planner that another thread is using
+    // must not be switched over.
+    [[maybe_unused]] const bool plannerThreadSafeAtLoad = (makePlannerThreadSafe(), true);
 }
 
 RealTransform::RealTransform (int order)
