@@ -76,9 +76,9 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& displaySettings, ICo
     }
 
     setUpRangeControls();
-    setUpLookControls();
-    setUpSpectrumControls();
-    setUpSystemControls();
+    setUpTraceSwatches();
+    setUpSmoothTransientAndTheme();
+    setUpSystemBoxesAndToggles();
     setUpReferenceRows();
     setUpKeyRows();
     setUpButtons();
@@ -92,8 +92,6 @@ PreferencePanel::~PreferencePanel()
     // The controller's capture refers to this panel.
     if (uiController != nullptr && captureIndex >= 0)
         uiController->keyCapture = nullptr;
-
-    transientAttachment.reset();
 }
 
 void PreferencePanel::setUpRangeControls()
@@ -129,7 +127,7 @@ void PreferencePanel::setUpRangeControls()
     addAndMakeVisible (maxHzLabel);
 }
 
-void PreferencePanel::setUpLookControls()
+void PreferencePanel::setUpTraceSwatches()
 {
     using Getter = juce::Colour (IColorSettings::*)() const;
     using Setter = void (IColorSettings::*) (juce::Colour);
@@ -158,7 +156,7 @@ void PreferencePanel::setUpLookControls()
     addAndMakeVisible (coloursLabel);
 }
 
-void PreferencePanel::setUpSpectrumControls()
+void PreferencePanel::setUpSmoothTransientAndTheme()
 {
     smoothBox.addItem ("Off", 1);
     smoothBox.addItem ("1/3 Oct", 2);
@@ -192,7 +190,7 @@ void PreferencePanel::setUpSpectrumControls()
     addAndMakeVisible (themeLabel);
 }
 
-void PreferencePanel::setUpSystemControls()
+void PreferencePanel::setUpSystemBoxesAndToggles()
 {
     analyticsBox.addItem ("Off", 1);
     analyticsBox.addItem ("On", 2);
@@ -278,7 +276,6 @@ void PreferencePanel::setUpButtons()
     {
         auto& pill = tabPills[(size_t) i];
         pill = std::make_unique<PillButton> (tabNames[i], Theme::textMuted, 14.0f);
-        pill->setButtonText (tabNames[i]);
         pill->setRadioGroupId (42);
         pill->setComponentID ("tab" + juce::String (i));
         pill->onClick = [this, i] { setTab (i); };
@@ -290,7 +287,6 @@ void PreferencePanel::setUpButtons()
     const auto makeButton = [this] (const char* text, const char* id, std::function<void()> action)
     {
         auto button = std::make_unique<PillButton> (text, Theme::textMuted, 14.0f);
-        button->setButtonText (text);
         button->setClickingTogglesState (false);
         button->setComponentID (id);
         button->onClick = std::move (action);

@@ -134,9 +134,9 @@ public:
 private:
     // Construction (PreferencePanel.cpp)
     void setUpRangeControls();
-    void setUpLookControls();
-    void setUpSpectrumControls();
-    void setUpSystemControls();
+    void setUpTraceSwatches();
+    void setUpSmoothTransientAndTheme();
+    void setUpSystemBoxesAndToggles();
     void setUpReferenceRows();
     void setUpKeyRows();
     void setUpButtons();
