@@ -23,6 +23,15 @@ namespace
         slider.setTextValueSuffix (suffix);
     }
 
+    void setUpBox (juce::ComboBox& box, const juce::StringArray& items, int selectedId, const char* id)
+    {
+        for (int i = 0; i < items.size(); ++i)
+            box.addItem (items[i], i + 1);
+
+        box.setSelectedId (selectedId, juce::dontSendNotification);
+        box.setComponentID (id);
+    }
+
     const char* const tabNames[] { "Look", "Spectrum", "Ref Lines", "System", "Keys" };
     const char* const swatchLabels[] { "Prim", "Sec", "Ref P", "Ref S" };
     const char* const referenceToggleTexts[] { "0", "+3", "+4.5", "+6" };
@@ -158,16 +167,9 @@ void PreferencePanel::setUpTraceSwatches()
 
 void PreferencePanel::setUpSmoothTransientAndTheme()
 {
-    smoothBox.addItem ("Off", 1);
-    smoothBox.addItem ("1/3 Oct", 2);
-    smoothBox.addItem ("1/6 Oct", 3);
-    smoothBox.addItem ("1/12 Oct", 4);
-    smoothBox.setSelectedId (smoothingToId (fftSettings.getSmoothingMode()), juce::dontSendNotification);
+    setUpBox (smoothBox, { "Off", "1/3 Oct", "1/6 Oct", "1/12 Oct" }, smoothingToId (fftSettings.getSmoothingMode()), "smooth");
     smoothBox.onChange = [this] { fftSettings.setSmoothingMode (idToSmoothing (smoothBox.getSelectedId())); };
-    smoothBox.setComponentID ("smooth");
-    addAndMakeVisible (smoothBox);
-    setUpLabel (smoothLabel, "Smooth");
-    addAndMakeVisible (smoothLabel);
+    addRow (smoothBox, smoothLabel, "Smooth");
 
     setUpSlider (transientSlider, 0.1, 10.0, 0.1, " ms", 90, 24);
     transientSlider.setNumDecimalPlacesToDisplay (1);
@@ -179,43 +181,25 @@ void PreferencePanel::setUpSmoothTransientAndTheme()
     setUpLabel (transientLabel, "Trans Len");
     addAndMakeVisible (transientLabel);
 
-    themeBox.addItem ("Balanced", 1);
-    themeBox.addItem ("Dark", 2);
-    themeBox.addItem ("Light", 3);
-    themeBox.setSelectedId (themeToId (Theme::current), juce::dontSendNotification);
+    setUpBox (themeBox, { "Balanced", "Dark", "Light" }, themeToId (Theme::current), "theme");
     themeBox.onChange = [this] { themeChosen(); };
-    themeBox.setComponentID ("theme");
-    addAndMakeVisible (themeBox);
-    setUpLabel (themeLabel, "Theme");
-    addAndMakeVisible (themeLabel);
+    addRow (themeBox, themeLabel, "Theme");
 }
 
 void PreferencePanel::setUpSystemBoxesAndToggles()
 {
-    analyticsBox.addItem ("Off", 1);
-    analyticsBox.addItem ("On", 2);
-    analyticsBox.setSelectedId (Settings::getAnalyticsConsent() ? 2 : 1, juce::dontSendNotification);
+    setUpBox (analyticsBox, { "Off", "On" }, Settings::getAnalyticsConsent() ? 2 : 1, "analytics");
     analyticsBox.onChange = [this] { Settings::setAnalyticsConsent (analyticsBox.getSelectedId() == 2); };
-    analyticsBox.setComponentID ("analytics");
-    addAndMakeVisible (analyticsBox);
-    setUpLabel (analyticsLabel, "Analytics");
-    addAndMakeVisible (analyticsLabel);
+    addRow (analyticsBox, analyticsLabel, "Analytics");
 
-    shortcutsBox.addItem ("Off", 1);
-    shortcutsBox.addItem ("On", 2);
-    shortcutsBox.setSelectedId (Settings::getKeyboardShortcutsEnabled() ? 2 : 1, juce::dontSendNotification);
+    setUpBox (shortcutsBox, { "Off", "On" }, Settings::getKeyboardShortcutsEnabled() ? 2 : 1, "shortcuts");
     shortcutsBox.onChange = [this] { Settings::setKeyboardShortcutsEnabled (shortcutsBox.getSelectedId() == 2); };
-    shortcutsBox.setComponentID ("shortcuts");
-    addAndMakeVisible (shortcutsBox);
-    setUpLabel (shortcutsLabel, "Shortcuts");
-    addAndMakeVisible (shortcutsLabel);
+    addRow (shortcutsBox, shortcutsLabel, "Shortcuts");
 
     solidFillToggle.setToggleState (display.isSolidFill(), juce::dontSendNotification);
     solidFillToggle.onClick = [this] { display.setSolidFill (solidFillToggle.getToggleState()); };
     solidFillToggle.setComponentID ("solidFill");
-    addAndMakeVisible (solidFillToggle);
-    setUpLabel (solidFillLabel, "Solid Fill");
-    addAndMakeVisible (solidFillLabel);
+    addRow (solidFillToggle, solidFillLabel, "Solid Fill");
 
     splitScopeToggle.setToggleState (snapshot.splitView, juce::dontSendNotification);
     splitScopeToggle.onClick = [this]
@@ -228,9 +212,7 @@ void PreferencePanel::setUpSystemBoxesAndToggles()
         Settings::setSplitView (split);
     };
     splitScopeToggle.setComponentID ("splitScope");
-    addAndMakeVisible (splitScopeToggle);
-    setUpLabel (splitScopeLabel, "Split Scope");
-    addAndMakeVisible (splitScopeLabel);
+    addRow (splitScopeToggle, splitScopeLabel, "Split Scope");
 }
 
 void PreferencePanel::setUpReferenceRows()
@@ -306,6 +288,13 @@ int PreferencePanel::idToTheme (int id)        { return id == 2 ? Theme::dark : 
 // The Smooth box's ids are the modes plus one; anything unknown reads as 1/3 octave.
 int PreferencePanel::smoothingToId (int mode)  { return mode >= 0 && mode <= 3 ? mode + 1 : 2; }
 int PreferencePanel::idToSmoothing (int id)    { return id >= 1 && id <= 4 ? id - 1 : 1; }
+
+void PreferencePanel::addRow (juce::Component& control, juce::Label& label, const juce::String& text)
+{
+    addAndMakeVisible (control);
+    setUpLabel (label, text);
+    addAndMakeVisible (label);
+}
 
 void PreferencePanel::setTab (int tab)
 {

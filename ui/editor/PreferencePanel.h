@@ -140,6 +140,7 @@ private:
     void setUpReferenceRows();
     void setUpKeyRows();
     void setUpButtons();
+    void addRow (juce::Component& control, juce::Label& label, const juce::String& text);
     void rangeChanged();
     void frequencyRangeChanged();
     void themeChosen();
