@@ -1,6 +1,7 @@
 #include "PreferencePanelRig.h"
 
 #include "support/ComponentSnapshot.h"
+#include "services/Settings.h"
 #include "support/MouseEvents.h"
 #include "ui/toolkit/TalvenorLookAndFeel.h"
 
@@ -137,4 +138,20 @@ TEST (PreferencePanelLook, EveryTabInEveryTheme)
 
         rig.panel->cancelKeyCapture();
     }
+}
+
+TEST (PreferencePanelLook, ChoosingAThemeRecoloursThePanelAtOnceAndWritesNothing)
+{
+    PreferencePanelRig rig (Theme::balanced);
+    const auto before = juce::File (Settings::getSettingsFile()).loadFileAsString();
+
+    rig.control<juce::ComboBox> ("theme").setSelectedId (2, juce::sendNotificationSync);
+
+    EXPECT_EQ (Theme::current, Theme::dark);
+    EXPECT_EQ (rig.themeChanges, 1);
+    const auto image = snapshotOf (*rig.panel);
+    EXPECT_TRUE (coloursNear (image.getPixelAt (4, 4), Theme::darkPalette().panel));
+    EXPECT_EQ (rig.control<juce::Label> ("keyLabel0").findColour (juce::Label::textColourId), Theme::darkPalette().textBright);
+    EXPECT_EQ (rig.control<juce::ComboBox> ("smooth").findColour (juce::ComboBox::backgroundColourId), Theme::darkPalette().panel);
+    EXPECT_EQ (juce::File (Settings::getSettingsFile()).loadFileAsString(), before);
 }
