@@ -23,6 +23,7 @@ namespace StateIds
     const juce::Identifier overlapFactor { "overlapFactor" };
     const juce::Identifier curveDecay { "curveDecay" };
     const juce::Identifier slope { "slope" };
+    const juce::Identifier presetName { "presetName" };
     const juce::Identifier PluginState { "PluginState" };
     const juce::Identifier version { "version" };
 }

@@ -27,6 +27,7 @@ namespace StateIds
     extern const juce::Identifier overlapFactor;
     extern const juce::Identifier curveDecay;
     extern const juce::Identifier slope;
+    extern const juce::Identifier presetName;
     extern const juce::Identifier PluginState;
     extern const juce::Identifier version;
 }

@@ -1,5 +1,7 @@
 #include "TalvenorAudioProcessorEditor.h"
 
+#include "AnalyserPills.h"
+
 #include "engine/DisplayValues.h"
 #include "engine/StringTables.h"
 
@@ -58,17 +60,31 @@ void TalvenorAudioProcessorEditor::applyDisplayState (const juce::ValueTree& sta
         oscilloscope.setSpectralColouring (*value != 0.0);
     }
 
+    // The hint bar's pills show the nearest entry; the analyser keeps the value it was given.
     if (const auto value = intProperty (state, StateIds::fftOrder))
-        spectrumAnalyzer.setFftOrder (juce::jlimit (fftOrders[0], fftOrders[2], *value));
+    {
+        const auto order = juce::jlimit (AnalyserPills::fftOrders.front(), AnalyserPills::fftOrders.back(), *value);
+        spectrumAnalyzer.setFftOrder (order);
+        hintBar.fftPill.setSelectedIndex (AnalyserPills::fftIndex (order));
+    }
 
     if (const auto value = intProperty (state, StateIds::overlapFactor))
+    {
         spectrumAnalyzer.setOverlapFactor (*value);
+        hintBar.overlapPill.setSelectedIndex (AnalyserPills::overlapIndex (*value));
+    }
 
     if (const auto value = DisplayValues::finiteNumber (state.getProperty (StateIds::curveDecay)))
+    {
         spectrumAnalyzer.setCurveDecay ((float) *value);
+        hintBar.decayPill.setSelectedIndex (AnalyserPills::decayIndex ((float) *value));
+    }
 
     if (const auto value = DisplayValues::finiteNumber (state.getProperty (StateIds::slope)))
+    {
         spectrumAnalyzer.setSlope ((float) *value);
+        hintBar.slopePill.setSelectedIndex (AnalyserPills::slopeIndex ((float) *value));
+    }
 }
 
 juce::ValueTree TalvenorAudioProcessorEditor::captureDisplayState() const

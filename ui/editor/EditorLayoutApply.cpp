@@ -6,6 +6,9 @@ void TalvenorAudioProcessorEditor::resized()
 {
     if (! fullscreen)
     {
+        if (headerBar != nullptr)
+            headerBar->setVisible (true);
+
         footerBar.setVisible (true);
 
         if (stereoPanelVisible)
@@ -23,17 +26,22 @@ void TalvenorAudioProcessorEditor::applyLayout (const EditorLayout& layout)
 {
     headerBarBounds = layout.headerBar;
     hintBarBounds = layout.hintBar;
+    hintBar.setBounds (layout.hintBar);
 
     if (fullscreen)
     {
-        for (auto* part : std::initializer_list<juce::Component*> { &footerBar, &stereoPanel, &lufsPanel, &meteringDivider })
-            part->setVisible (false);
+        for (auto* part : std::initializer_list<juce::Component*> { headerBar.get(), &footerBar, &stereoPanel, &lufsPanel, &meteringDivider })
+            if (part != nullptr)
+                part->setVisible (false);
 
         spectrumAnalyzer.setBounds (layout.view);
         oscilloscope.setBounds (layout.view);
     }
     else
     {
+        if (headerBar != nullptr)
+            headerBar->setBounds (layout.headerBar);
+
         footerBar.setBounds (layout.footerBar);
         (viewMode == 0 ? static_cast<juce::Component&> (spectrumAnalyzer) : oscilloscope).setBounds (layout.view);
 

@@ -6,6 +6,10 @@
 
 void TalvenorAudioProcessorEditor::timerCallback()
 {
+    // The "*" of a modified preset shows within one tick of the change.
+    if (headerBar != nullptr)
+        headerBar->refreshPresetLabel();
+
     oscilloscope.setBpm (audioProcessor.hostBpm.load());
 }
 

@@ -3,20 +3,18 @@
 #include "engine/TalvenorAudioProcessor.h"
 #include "services/AnalyticsManager.h"
 #include "services/Settings.h"
+#include "engine/StringTables.h"
 #include "ui/toolkit/Theme.h"
-
-namespace
-{
-    const juce::Identifier presetNameId { "presetName" };
-}
 
 // Construction and destruction, in the order the window's parts depend on each other.
 
-TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner)
+TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner, EditorServices servicesToUse)
     : juce::AudioProcessorEditor (owner),
       audioProcessor (owner),
       lufsPanel (owner),
-      footerBar (owner, &spectrumAnalyzer, &oscilloscope)
+      presetManager (owner.parameters),
+      footerBar (owner, &spectrumAnalyzer, &oscilloscope),
+      services (std::move (servicesToUse))
 {
     Theme::setTheme (Settings::getUiTheme());
 
@@ -29,8 +27,11 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
 
     addAndMakeVisible (spectrumAnalyzer);
     addChildComponent (oscilloscope);
+    addAndMakeVisible (hintBar);
 
+    hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
     hintManager.setDefaultHint ("HOVER", "To see tooltips");
+    syncHintBarPills();
 
     addChildComponent (stereoPanel);
     addChildComponent (lufsPanel);
@@ -42,6 +43,9 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
 
     loadAnalyzerSettings();
     syncOscilloscopeColours();
+
+    // The pills show what the settings file gave the analyser, not its defaults.
+    syncHintBarPills();
 
     const auto display = audioProcessor.copyDisplayState();
 
@@ -55,6 +59,12 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
 
     installCallbacks();
 
+    buildHeaderBar();
+    connectPresetManager();
+    connectHeaderBar();
+    startUpdateCheck();
+
+    addAndMakeVisible (*headerBar);
     addAndMakeVisible (footerBar);
     footerBar.referenceButton.onClick = [this] { onReferenceClicked(); };
     footerBar.stereoButton.onClick = [this] { onStereoClicked(); };
@@ -73,6 +83,7 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     setWantsKeyboardFocus (true);
     addKeyListener (this);
 
+    headerBar->setHintManager (&hintManager);
     footerBar.setHintManager (&hintManager);
     stereoPanel.setHintManager (&hintManager);
     lufsPanel.setHintManager (&hintManager);
@@ -92,13 +103,16 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
     removeKeyListener (this);
 
     // The new tree replaces the processor's; the preset name stays beside the display state.
-    auto state = captureDisplayState();
-    const auto presetName = audioProcessor.getDisplayProperty (presetNameId);
+    if (presetManager.getDisplayState != nullptr)
+    {
+        auto state = presetManager.getDisplayState();
+        state.setProperty (StateIds::presetName, presetManager.getCurrentPresetName(), nullptr);
+        audioProcessor.replaceDisplayState (state);
+    }
 
-    if (! presetName.isVoid())
-        state.setProperty (presetNameId, presetName, nullptr);
-
-    audioProcessor.replaceDisplayState (state);
+    presetManager.getDisplayState = nullptr;
+    presetManager.applyDisplayState = nullptr;
+    presetManager.onParametersLoaded = nullptr;
 
     audioProcessor.setGhostDataSink (nullptr);
     unregisterSinks();
@@ -201,8 +215,10 @@ void TalvenorAudioProcessorEditor::setViewMode (int mode)
     spectrumAnalyzer.setVisible (mode == 0);
     oscilloscope.setVisible (mode != 0);
 
-    // The bars are in place from the end of construction on; before that nothing is laid out.
-    if (footerBar.getParentComponent() == this)
+    hintBar.setControlsVisible (mode == 0);
+
+    // Before the header bar exists the window is not laid out yet.
+    if (headerBar != nullptr)
         resized();
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "EditorLayout.h"
+#include "EditorServices.h"
 #include "FooterBar.h"
+#include "HeaderBar.h"
+#include "HintBar.h"
+#include "services/PresetManager.h"
+#include "services/UpdateChecker.h"
 #include "ui/toolkit/HintManager.h"
 #include "ui/toolkit/PanelBackdrop.h"
 #include "ui/toolkit/PanelDivider.h"
@@ -26,7 +31,7 @@ class TalvenorAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      private juce::Timer
 {
 public:
-    explicit TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner);
+    explicit TalvenorAudioProcessorEditor (TalvenorAudioProcessor& owner, EditorServices services = {});
     ~TalvenorAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
@@ -54,6 +59,32 @@ public:
     void refreshTheme();
     void syncOscilloscopeColours();
 
+    // Presets, the help menu and the update check (EditorPresets.cpp, EditorHelp.cpp).
+    void onPresetParametersLoaded();
+    void trackPresetLoaded (const juce::String& name);
+    void showSavePresetDialog();
+    void savePresetDialogFinished (const juce::String& name);
+    void showAboutBox();
+    void openDownloadPage();
+    void openManual();
+    void onUpdateCheckResult (const juce::String& latestVersion, bool updateAvailable);
+    void togglePreferencePanel();
+    void toggleCalibrationPanel();
+
+    // The hint bar's four analyser pills (EditorHintPills.cpp). Each handler takes the
+    // pill's index, sets the analyser and keeps the choice in the settings file.
+    void syncHintBarPills();
+    void onFftPillChanged (int index);
+    void onOverlapPillChanged (int index);
+    void onDecayPillChanged (int index);
+    void onSlopePillChanged (int index);
+
+    // The cycle shortcuts: each pill moves to its next entry (wrapping) and runs its handler.
+    void advanceFftPill();
+    void advanceOverlapPill();
+    void advanceDecayPill();
+    void advanceSlopePill();
+
     // What tests and the shortcut actions read.
     int getViewMode() const noexcept               { return viewMode; }
     bool isStereoPanelVisible() const noexcept     { return stereoPanelVisible; }
@@ -68,15 +99,12 @@ public:
     LufsMeterPanel& getLufsPanel() noexcept               { return lufsPanel; }
     PerformanceDisplay& getPerformanceDisplay() noexcept  { return performanceDisplay; }
     HintManager& getHintManager() noexcept         { return hintManager; }
+    HintBar& getHintBar() noexcept                 { return hintBar; }
+    HeaderBar* getHeaderBar() noexcept             { return headerBar.get(); }
+    PresetManager& getPresetManager() noexcept     { return presetManager; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
     juce::Rectangle<int> getHintBarBounds() const noexcept   { return hintBarBounds; }
-
-    // The four sliding values of the hint bar's analyser pills.
-    static constexpr int fftOrders[] { 11, 12, 13 };
-    static constexpr int overlapFactors[] { 2, 4, 8 };
-    static constexpr float curveDecays[] { 0.0f, 0.85f, 0.95f, 0.99f };
-    static constexpr float slopes[] { 0.0f, 3.0f, 4.5f };
 
     static constexpr int timerIntervalMs = 200;
 
@@ -85,6 +113,14 @@ private:
     void registerSinks();
     void unregisterSinks();
     void installCallbacks();
+
+    // Header bar, preset manager and update check (EditorPresets.cpp, EditorHelp.cpp)
+    void buildHeaderBar();
+    void connectPresetManager();
+    void connectHeaderBar();
+    void startUpdateCheck();
+    void openPage (const juce::String& address);
+    void advanceHintBarPill (DropdownPill& pill, int count, void (TalvenorAudioProcessorEditor::*handler) (int));
 
     // Settings file (EditorSettings.cpp)
     void loadAnalyzerSettings();
@@ -109,8 +145,12 @@ private:
     LufsMeterPanel lufsPanel;
     bool lufsPanelVisible = false;
     int meteringPanelWidth = 180;
+    PresetManager presetManager;
+    std::unique_ptr<HeaderBar> headerBar;
+    std::unique_ptr<UpdateChecker> updateChecker;
     FooterBar footerBar;
     HintManager hintManager;
+    HintBar hintBar;
     std::unique_ptr<PanelBackdrop> panelBackdrop;
     PanelDivider meteringDivider;
     PerformanceDisplay performanceDisplay;
@@ -118,6 +158,7 @@ private:
     bool fullscreen = false;
 
     juce::Rectangle<int> headerBarBounds, hintBarBounds;
+    const EditorServices services;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvenorAudioProcessorEditor)
 };

@@ -27,7 +27,19 @@ struct EditorRig
     {
         close();
         editor.reset (processor.createEditor());
+        return show (onDesktop);
+    }
 
+    // The editor with its outside world replaced: update site, web site host, browser.
+    TalvenorAudioProcessorEditor& open (EditorServices services, bool onDesktop = true)
+    {
+        close();
+        editor = std::make_unique<TalvenorAudioProcessorEditor> (processor, std::move (services));
+        return show (onDesktop);
+    }
+
+    TalvenorAudioProcessorEditor& show (bool onDesktop)
+    {
         if (onDesktop)
         {
             editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);

@@ -62,8 +62,8 @@ TEST (EditorViews, NineDisplayValuesSurviveCloseAndReopen)
         spectrum.setSlope (4.5f);
         editor.setFullscreen (true);
         clickOn (footer.channel2Button);
+        editor.getPresetManager().setCurrentPresetName ("Warm Bus");
     }
-    rig.processor.setDisplayProperty ("presetName", "Warm Bus");
     rig.close();
 
     // The nine values and the preset name; the channel toggles' own entries are dropped.
