@@ -57,6 +57,9 @@ void TalvenorAudioProcessorEditor::applyLayout (const EditorLayout& layout)
     if (panelBackdrop != nullptr)
         panelBackdrop->setBounds (layout.backdrop);
 
+    if (preferencePanel != nullptr)
+        preferencePanel->setBounds (layout.preferencePanel);
+
     performanceDisplay.setBounds (layout.performanceDisplay);
 }
 

@@ -5,6 +5,7 @@
 #include "FooterBar.h"
 #include "HeaderBar.h"
 #include "HintBar.h"
+#include "PreferencePanel.h"
 #include "services/PresetManager.h"
 #include "services/UpdateChecker.h"
 #include "ui/toolkit/HintManager.h"
@@ -101,6 +102,8 @@ public:
     HintManager& getHintManager() noexcept         { return hintManager; }
     HintBar& getHintBar() noexcept                 { return hintBar; }
     HeaderBar* getHeaderBar() noexcept             { return headerBar.get(); }
+    PreferencePanel* getPreferencePanel() noexcept { return preferencePanel.get(); }
+    PanelBackdrop* getPanelBackdrop() noexcept     { return panelBackdrop.get(); }
     PresetManager& getPresetManager() noexcept     { return presetManager; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
     juce::Rectangle<int> getHeaderBarBounds() const noexcept { return headerBarBounds; }
@@ -128,6 +131,10 @@ private:
     void loadWindowSize();
     void saveWindowSettings();
 
+    // Panels (EditorPanels.cpp): true when Escape closed an open panel.
+    bool cancelOpenPanel();
+    void closePreferencePanel();
+
     // Layout (EditorLayoutApply.cpp)
     void applyLayout (const EditorLayout&);
     void meteringToggleClicked (bool stereo);
@@ -151,6 +158,7 @@ private:
     FooterBar footerBar;
     HintManager hintManager;
     HintBar hintBar;
+    std::unique_ptr<PreferencePanel> preferencePanel;
     std::unique_ptr<PanelBackdrop> panelBackdrop;
     PanelDivider meteringDivider;
     PerformanceDisplay performanceDisplay;

@@ -1,0 +1,119 @@
+#include "EditorRig.h"
+
+#include "support/ComponentSnapshot.h"
+#include "support/MouseEvents.h"
+#include "ui/editor/PreferencePanel.h"
+
+namespace
+{
+    // A control of the open preference panel by its component id.
+    template <typename ControlType>
+    ControlType* panelControl (TalvenorAudioProcessorEditor& editor, const juce::String& id)
+    {
+        std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& parent) -> juce::Component*
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (child->getComponentID() == id)
+                    return child;
+
+                if (auto* inner = find (*child))
+                    return inner;
+            }
+
+            return nullptr;
+        };
+
+        auto* panel = editor.getPreferencePanel();
+        return panel != nullptr ? dynamic_cast<ControlType*> (find (*panel)) : nullptr;
+    }
+
+    // Opens the preference panel and moves the Max dB slider, an unsaved change.
+    void openAndChange (TalvenorAudioProcessorEditor& editor)
+    {
+        editor.togglePreferencePanel();
+        ASSERT_NE (editor.getPreferencePanel(), nullptr);
+        auto* slider = panelControl<juce::Slider> (editor, "maxDb");
+        ASSERT_NE (slider, nullptr);
+        slider->setValue (-6.0, juce::sendNotificationSync);
+        ASSERT_FLOAT_EQ (editor.getSpectrumAnalyzer().getMaxDb(), -6.0f);
+    }
+}
+
+TEST (EditorPanels, OpenAboveABackdropAtTheTopRight)
+{
+    EditorRig rig;
+    auto& editor = rig.open();
+    editor.setSize (1300, 700);
+    clickOn (editor.getHeaderBar()->getSettingsPill());
+
+    auto* panel = editor.getPreferencePanel();
+    auto* backdrop = editor.getPanelBackdrop();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_NE (backdrop, nullptr);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (912, 36, 380, 360));
+    EXPECT_EQ (backdrop->getBounds(), juce::Rectangle<int> (0, 0, 1300, 700));
+    EXPECT_TRUE (panel->isVisible() && backdrop->isVisible());
+    // The panel lies above the backdrop and both above every other part of the window
+    // (the framework keeps its resize corner on top of all).
+    const auto panelIndex = editor.getIndexOfChildComponent (panel);
+    EXPECT_EQ (editor.getIndexOfChildComponent (backdrop), panelIndex - 1);
+
+    for (int i = panelIndex + 1; i < editor.getNumChildComponents(); ++i)
+        EXPECT_TRUE (editor.getChildComponent (i)->isAlwaysOnTop()) << i;
+
+    saveSnapshot (snapshotOf (editor), "editor-preference-panel");
+
+    // The panel follows the window's width.
+    editor.setSize (1100, 600);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (712, 36, 380, 360));
+}
+
+TEST (EditorPanels, EveryClosingPathCancelsThePanel)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (TalvenorAudioProcessorEditor&)> close;
+    };
+
+    const Case cases[] {
+        { "settings pill", [] (auto& e) { clickOn (e.getHeaderBar()->getSettingsPill()); } },
+        { "backdrop", [] (auto& e) { clickOn (*e.getPanelBackdrop()); } },
+        { "Cancel", [] (auto& e) { clickOn (*panelControl<juce::Button> (e, "cancel")); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditorRig rig;
+        auto& editor = rig.open();
+        const auto maxDb = editor.getSpectrumAnalyzer().getMaxDb();
+        openAndChange (editor);
+
+        c.close (editor);
+
+        EXPECT_EQ (editor.getPreferencePanel(), nullptr);
+        EXPECT_EQ (editor.getPanelBackdrop(), nullptr);
+        EXPECT_FLOAT_EQ (editor.getSpectrumAnalyzer().getMaxDb(), maxDb);
+    }
+}
+
+TEST (EditorPanels, ClosingTheWindowUnderAnOpenColourSelector)
+{
+    EditorRig rig;
+    auto& editor = rig.open();
+    editor.togglePreferencePanel();
+    auto* swatch = panelControl<PreferencePanel::ColourSwatch> (editor, "colour0");
+    ASSERT_NE (swatch, nullptr);
+    clickOn (*swatch);
+    juce::Component::SafePointer<juce::ColourSelector> selector (swatch->getSelector());
+    ASSERT_TRUE (pumpUntil ([&] { return selector != nullptr && selector->isShowing(); }));
+
+    rig.close();
+    selector->setCurrentColour (juce::Colour (0xff00ff00));
+    pumpMessages (50);
+
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    pumpMessages (20);
+}
