@@ -79,7 +79,13 @@ TEST (EditorPanels, EveryClosingPathCancelsThePanel)
 
     const Case cases[] {
         { "settings pill", [] (auto& e) { clickOn (e.getHeaderBar()->getSettingsPill()); } },
-        { "backdrop", [] (auto& e) { clickOn (*e.getPanelBackdrop()); } },
+        // The backdrop goes with the panel inside its mouse-down: no mouse-up follows.
+        { "backdrop", [] (auto& e)
+          {
+              auto& backdrop = *e.getPanelBackdrop();
+              backdrop.mouseDown (mouseEventAt (backdrop, { 20.0f, 300.0f },
+                                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+          } },
         { "Cancel", [] (auto& e) { clickOn (*panelControl<juce::Button> (e, "cancel")); } },
     };
 
