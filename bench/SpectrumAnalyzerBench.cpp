@@ -118,11 +118,14 @@ static void BM_SpectrumAnalyzerTick (benchmark::State& state)
 BENCHMARK (BM_SpectrumAnalyzerTick)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
 // One paint of the whole view into an image of its size; the third argument turns every
-// overlay on.
+// overlay on. With the fourth argument 0 the curves stay as they are between paints (the view
+// repaints at its timer's rate, faster than frames arrive); with 1 a frame has rebuilt every
+// curve before each paint (the frame itself is not counted).
 static void BM_SpectrumAnalyzerPaint (benchmark::State& state)
 {
     const auto width = (int) state.range (0);
     const auto height = (int) state.range (1);
+    const auto newFrameEachPaint = state.range (3) != 0;
     SpectrumAnalyzer analyzer;
     prepare (analyzer, width, height);
 
@@ -132,10 +135,21 @@ static void BM_SpectrumAnalyzerPaint (benchmark::State& state)
         showOverlays (analyzer, target.getFile());
 
     juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Random random (3);
+    juce::AudioBuffer<float> main (2, analyzer.getHopSize()), ghost (2, analyzer.getHopSize());
     double seconds = 0.0;
 
     for (auto _ : state)
     {
+        if (newFrameEachPaint)
+        {
+            fillNoise (main, random);
+            fillNoise (ghost, random);
+            analyzer.pushAudio (main);
+            analyzer.pushGhostAudio (ghost);
+            analyzer.timerCallback();
+        }
+
         const auto start = threadSeconds();
         {
             juce::Graphics g (image);
@@ -150,5 +164,6 @@ static void BM_SpectrumAnalyzerPaint (benchmark::State& state)
 }
 
 BENCHMARK (BM_SpectrumAnalyzerPaint)
-    ->Args ({ 1100, 600, 0 })->Args ({ 2200, 1200, 0 })->Args ({ 1100, 600, 1 })->Args ({ 2200, 1200, 1 })
+    ->Args ({ 1100, 600, 0, 0 })->Args ({ 2200, 1200, 0, 0 })->Args ({ 1100, 600, 1, 0 })->Args ({ 2200, 1200, 1, 0 })
+    ->Args ({ 1100, 600, 0, 1 })->Args ({ 1100, 600, 1, 1 })
     ->UseManualTime()->Unit (benchmark::kMicrosecond);

@@ -24,9 +24,6 @@ public:
     void reset();                                 // [message thread]
     void render (juce::AudioBuffer<float>& bus);  // [audio thread]
 
-    // The first oscillator's phase in radians, always within [0, 2 pi).
-    double getPhase() const noexcept { return phase; }
-
 private:
     double nextSweepPhaseStep (double sweepStep) noexcept;
 

@@ -196,12 +196,19 @@ TEST (TestSignalGenerator, LeavesTheBusAloneWhenDisabledOrEmpty)
     EXPECT_FLOAT_EQ (untouched.getSample (0, 100), 0.7f);
     EXPECT_FLOAT_EQ (untouched.getSample (1, 255), 0.7f);
 
+    // Nor do empty buses move the oscillator: the tone starts as if they never came.
     generator.enabled = true;
     juce::AudioBuffer<float> empty (2, 0);
     generator.render (empty);
     juce::AudioBuffer<float> noChannels (0, 64);
     generator.render (noChannels);
-    EXPECT_DOUBLE_EQ (generator.getPhase(), 0.0);
+
+    auto fresh = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono);
+    const auto afterEmpty = render (generator, 256);
+    const auto fromStart = render (fresh, 256);
+
+    for (int n = 0; n < 256; ++n)
+        ASSERT_EQ (afterEmpty.getSample (0, n), fromStart.getSample (0, n)) << n;
 }
 
 TEST (TestSignalGenerator, WhiteNoiseAtMinus18dBFSHasTheRmsOfAUniformSource)
@@ -316,30 +323,37 @@ TEST (TestSignalGenerator, OutOfRangeSettingsTakeTheNearerBound)
     }
 }
 
-TEST (TestSignalGenerator, PhaseStaysWithinOneTurnWhateverTheStep)
+TEST (TestSignalGenerator, ToneStaysExactOverALongRunWhateverTheStep)
 {
-    // At 8 kHz a 20 kHz tone advances 5 pi per sample; a sweep at 1 kHz up to 20 pi.
-    for (const auto type : { TestSignalGenerator::sine, TestSignalGenerator::sweep })
+    // An oscillator phase left to grow loses precision: after a few hundred thousand
+    // samples the tone drifts by some 1e-6 from the exact one. At 8 kHz a 20 kHz tone
+    // advances 5 pi per sample, more than one turn at a time.
+    struct Case
     {
-        auto generator = makeGenerator (type, TestSignalGenerator::mono, type == TestSignalGenerator::sine ? 8000.0 : 1000.0);
-        generator.frequencyHz = 20000.0f;
-        generator.sweepRate = 1.0f;
+        double sampleRate;
+        float frequency;
+        int numSamples;
+    };
 
-        for (int block = 0; block < 200; ++block)
+    const Case cases[] { { 8000.0, 20000.0f, 400000 }, { 48000.0, 997.0f, 1440000 }, { 44100.0, 1000.0f, 1323000 } };
+    const auto exactTwoPi = 2.0L * std::acos (-1.0L);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.frequency);
+        auto generator = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono, c.sampleRate);
+        generator.frequencyHz = c.frequency;
+        generator.levelDb = 0.0f;
+        const auto output = render (generator, c.numSamples, 2, 517);
+
+        const auto step = (long double) ((double) c.frequency * juce::MathConstants<double>::twoPi / c.sampleRate);
+
+        for (int n = c.numSamples - 2000; n < c.numSamples; ++n)
         {
-            render (generator, 517);
-            ASSERT_GE (generator.getPhase(), 0.0);
-            ASSERT_LT (generator.getPhase(), juce::MathConstants<double>::twoPi);
+            const auto exact = std::sin (std::fmod ((long double) (n + 1) * step, exactTwoPi));
+            ASSERT_NEAR (output.getSample (0, n), (float) exact, 1e-7f) << n;
         }
     }
-
-    // And the tone is still the one asked for: 5 pi per sample is -pi, a sine at Nyquist.
-    auto generator = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono, 8000.0);
-    generator.frequencyHz = 20000.0f;
-    const auto output = render (generator, 100000);
-
-    for (int n = 99000; n < 100000; ++n)
-        ASSERT_NEAR (output.getSample (0, n), 0.0f, 1e-6f) << n;
 }
 
 TEST (TestSignalGenerator, BlockSizesDoNotChangeTheSignal)

@@ -18,4 +18,10 @@ public:
                         const std::vector<std::pair<int, int>>& binRanges,
                         std::vector<float>& prefixSums,
                         std::vector<float>& scratch) = 0;
+
+    // Smooths two curves of one size in place, each exactly as apply smooths it, in one pass
+    // over both.
+    virtual void applyToBoth (std::vector<float>& firstCurveDb,
+                              std::vector<float>& secondCurveDb,
+                              const std::vector<std::pair<int, int>>& binRanges) = 0;
 };

@@ -15,3 +15,10 @@ void NoSmoothingStrategy::apply (std::vector<float>& curveDb,
 {
     juce::ignoreUnused (curveDb, binRanges, prefixSums, scratch);
 }
+
+void NoSmoothingStrategy::applyToBoth (std::vector<float>& firstCurveDb,
+                                       std::vector<float>& secondCurveDb,
+                                       const std::vector<std::pair<int, int>>& binRanges)
+{
+    juce::ignoreUnused (firstCurveDb, secondCurveDb, binRanges);
+}

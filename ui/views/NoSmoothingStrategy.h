@@ -13,4 +13,8 @@ public:
                 const std::vector<std::pair<int, int>>& binRanges,
                 std::vector<float>& prefixSums,
                 std::vector<float>& scratch) override;
+
+    void applyToBoth (std::vector<float>& firstCurveDb,
+                      std::vector<float>& secondCurveDb,
+                      const std::vector<std::pair<int, int>>& binRanges) override;
 };

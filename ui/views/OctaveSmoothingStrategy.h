@@ -3,7 +3,8 @@
 #include "ISmoothingStrategy.h"
 
 // Mean of the dB values within +-factor (a frequency ratio) around every bin, in O(bins)
-// per curve through running sums. Bin 0 is never smoothed.
+// per curve through running sums, kept in double precision by the strategy (sized by
+// prepare). Bin 0 is never smoothed.
 class OctaveSmoothingStrategy final : public ISmoothingStrategy
 {
 public:
@@ -18,8 +19,13 @@ public:
                 std::vector<float>& prefixSums,
                 std::vector<float>& scratch) override;
 
+    void applyToBoth (std::vector<float>& firstCurveDb,
+                      std::vector<float>& secondCurveDb,
+                      const std::vector<std::pair<int, int>>& binRanges) override;
+
     float getFactor() const noexcept { return factor; }
 
 private:
     float factor;
+    std::vector<double> sums;   // running sums of up to two curves, as pairs
 };

@@ -1,68 +1,46 @@
 #include "RealTransform.h"
 
-#include <cmath>
-#include <cstring>
+#include <fftw3.h>
 
-RealTransform::RealTransform (int order)
-    : size (1 << order),
-      fft (order - 1),
-      twiddleCos ((size_t) size / 2),
-      twiddleSin ((size_t) size / 2)
-{
-    for (int k = 0; k < size / 2; ++k)
-    {
-        const auto angle = 2.0 * juce::MathConstants<double>::pi * k / size;
-        twiddleCos[(size_t) k] = (float) std::cos (angle);
-        twiddleSin[(size_t) k] = (float) std::sin (angle);
-    }
-}
+#include <algorithm>
+#include <mutex>
 
 namespace
 {
-    // conj Z[M-k] is needed beside Z[k]: the pairs (as 8-byte units) in reverse order first,
-    // so that the unfolding itself reads forwards only and both loops vectorise.
-    void reversePairs (const float* __restrict z, float* __restrict reversed, int half) noexcept
+    // FFTW's planner keeps global state: whoever else in the process plans with it (JUCE,
+    // another plug-in in the host) is serialised with us once its planner takes its own lock.
+    void makePlannerThreadSafe()
     {
-        for (int k = 1; k < half; ++k)
-            std::memcpy (reversed + 2 * k, z + 2 * (half - k), 2 * sizeof (float));
-    }
-
-    // x holds Z[M-k] at pair k and receives X[k] there.
-    void unfold (const float* __restrict z, float* __restrict x, const float* __restrict c,
-                 const float* __restrict s, int half) noexcept
-    {
-        for (int k = 1; k < half; ++k)
-        {
-            const auto ar = z[2 * k], ai = z[2 * k + 1];
-            const auto br = x[2 * k], bi = -x[2 * k + 1];
-            const auto er = (ar + br) * 0.5f, ei = (ai + bi) * 0.5f;
-            const auto oddRe = (ai - bi) * 0.5f, oddIm = (br - ar) * 0.5f;
-            x[2 * k] = er + (c[k] * oddRe + s[k] * oddIm);
-            x[2 * k + 1] = ei + (c[k] * oddIm - s[k] * oddRe);
-        }
+        static std::once_flag once;
+        std::call_once (once, [] { fftwf_make_planner_thread_safe(); });
     }
 }
 
-void RealTransform::perform (float* work) const noexcept
+RealTransform::RealTransform (int order)
+    : size (1 << order)
 {
-    // The samples read as N/2 complex ones z[n] = x[2n] + i x[2n+1]; their transform Z goes to
-    // the upper half. With E and O the spectra of the even and odd samples and M = N/2,
-    // E[k] = (Z[k] + conj Z[M-k]) / 2, O[k] = (Z[k] - conj Z[M-k]) / 2i, X[k] = E[k] + W^k O[k].
-    using Complex = juce::dsp::Complex<float>;
-    const auto half = size / 2;
-    auto* x = work;
-    const auto* z = work + size;
-    fft.perform (reinterpret_cast<const Complex*> (x), reinterpret_cast<Complex*> (work + size), false);
+    makePlannerThreadSafe();
 
-    const auto z0 = z[0];
-    const auto z1 = z[1];
+    input = fftwf_alloc_real ((size_t) size);
+    bins = fftwf_alloc_real ((size_t) size + 2);
 
-    // Bins 1..M-1 land in floats 2..N-1, below Z; bins 0 and M come last.
-    reversePairs (z, x, half);
-    unfold (z, x, twiddleCos.data(), twiddleSin.data(), half);
+    // By estimate: measuring takes tenths of a second for each new size, on the thread that
+    // builds the transform (and FFTW's time limit only falls back to the estimate when it
+    // runs out), for transforms at most some 1.4 times as fast.
+    plan = fftwf_plan_dft_r2c_1d (size, input, reinterpret_cast<fftwf_complex*> (bins), FFTW_ESTIMATE);
 
-    x[0] = z0 + z1;
-    x[1] = 0.0f;
-    x[size] = z0 - z1;
-    x[size + 1] = 0.0f;
+    std::fill (input, input + size, 0.0f);
+    std::fill (bins, bins + size + 2, 0.0f);
+}
+
+RealTransform::~RealTransform()
+{
+    fftwf_destroy_plan (plan);
+    fftwf_free (bins);
+    fftwf_free (input);
+}
+
+void RealTransform::perform() noexcept
+{
+    fftwf_execute (plan);
 }

@@ -1,28 +1,37 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
-#include <vector>
+struct fftwf_plan_s;
 
-// The forward transform of N real samples, run as juce::dsp::FFT's complex transform of N/2
-// points out of place (which allocates nothing per call, where FFTW's in-place real
-// transform takes a heap buffer every time) and unfolded into the N/2 + 1 bins.
+// The forward transform of N real samples on FFTW's real-to-complex transform, out of place,
+// on SIMD-aligned buffers of its own. The plan is FFTW's estimate (FFTW_ESTIMATE), made in a
+// few milliseconds, so that building one on the message thread does not stall the editor.
+// Build and destroy off the audio thread (any thread: FFTW's planner is made thread-safe);
+// perform allocates nothing and takes no lock.
 class RealTransform
 {
 public:
     explicit RealTransform (int order);
+    ~RealTransform();
 
-    int getSize() const noexcept                    { return size; }
-    const juce::dsp::FFT& getFft() const noexcept   { return fft; }
+    int getSize() const noexcept            { return size; }
+    int getNumBins() const noexcept         { return size / 2 + 1; }
 
-    // work holds 2N floats: the N samples at its start go in; bins 0..N/2 come out as
-    // (re, im) pairs in its first N + 2 floats. The rest of the buffer is scratch.
-    void perform (float* work) const noexcept;
+    // The N samples the next transform reads; perform leaves them as they are.
+    float* getInput() noexcept              { return input; }
+    const float* getInput() const noexcept  { return input; }
+
+    // Bins 0..N/2 of the last transform as (re, im) pairs: N + 2 floats.
+    const float* getBins() const noexcept   { return bins; }
+
+    void perform() noexcept;
 
 private:
     int size;
-    juce::dsp::FFT fft;
-    std::vector<float> twiddleCos, twiddleSin;
+    float* input = nullptr;
+    float* bins = nullptr;
+    fftwf_plan_s* plan = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (RealTransform)
 };

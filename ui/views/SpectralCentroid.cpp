@@ -1,5 +1,7 @@
 #include "SpectralCentroid.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ namespace
 SpectralCentroid::SpectralCentroid()
     : fft (std::make_unique<RealTransform> (order)),
       window ((size_t) frameLength),
-      buffer ((size_t) frameLength * 2, 0.0f)
+      magnitudes ((size_t) lastBin + 1, 0.0f)
 {
     juce::dsp::WindowingFunction<float>::fillWindowingTables (window.data(), (size_t) frameLength,
                                                              juce::dsp::WindowingFunction<float>::hann, true);
@@ -27,6 +29,8 @@ float SpectralCentroid::computeHue (const float* trace, int count, int centre, d
 {
     constexpr int half = frameLength / 2;
 
+    auto* samples = fft->getInput();
+
     for (int k = 0; k < frameLength; ++k)
     {
         const auto e = (juce::int64) centre - half + k;
@@ -35,14 +39,14 @@ float SpectralCentroid::computeHue (const float* trace, int count, int centre, d
         if (trace != nullptr && e >= 0 && e < count)
             sample = trace[e];
 
-        buffer[(size_t) k] = std::isfinite (sample) ? sample * window[(size_t) k] : 0.0f;
+        samples[k] = std::isfinite (sample) ? sample * window[(size_t) k] : 0.0f;
     }
 
-    fft->perform (buffer.data());
+    fft->perform();
+    const auto* bins = fft->getBins();
 
-    // Magnitudes of bins 0..N/2 in place: bin k's pair lies at or after index k.
     for (int k = 0; k <= lastBin; ++k)
-        buffer[(size_t) k] = std::hypot (buffer[(size_t) (2 * k)], buffer[(size_t) (2 * k + 1)]);
+        magnitudes[(size_t) k] = std::hypot (bins[2 * k], bins[2 * k + 1]);
 
     return hueForFrequency (centroid (sampleRate));
 }
@@ -55,8 +59,8 @@ float SpectralCentroid::centroid (double sampleRate) const noexcept
 
     for (int k = firstBin; k <= lastBin; ++k)
     {
-        weighted += (float) k * binHz * buffer[(size_t) k];
-        total += buffer[(size_t) k];
+        weighted += (float) k * binHz * magnitudes[(size_t) k];
+        total += magnitudes[(size_t) k];
     }
 
     if (total < silenceThreshold)

@@ -32,7 +32,7 @@ public:
 private:
     std::unique_ptr<RealTransform> fft;
     std::vector<float> window;
-    std::vector<float> buffer;
+    std::vector<float> magnitudes;
 
     JUCE_DECLARE_NON_COPYABLE (SpectralCentroid)
 };

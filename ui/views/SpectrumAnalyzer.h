@@ -2,8 +2,10 @@
 
 #include "AudioVisualizerBase.h"
 #include "AuditionOverlay.h"
+#include "CachedStroke.h"
 #include "DisplayRange.h"
 #include "GhostCurve.h"
+#include "HoldStroke.h"
 #include "HoverReadout.h"
 #include "IColorSettings.h"
 #include "IFftSettings.h"
@@ -12,6 +14,8 @@
 #include "ISpectrumDisplaySettings.h"
 #include "PeakHoldStore.h"
 #include "ReferenceLine.h"
+#include "SpectrumBackdrop.h"
+#include "SpectrumCurveLayer.h"
 #include "SpectrumFrameScheduler.h"
 #include "SpectrumProcessor.h"
 #include "TargetCurve.h"
@@ -217,6 +221,9 @@ private:
     float currentDisplayScale() const;
 
     // Painting (SpectrumAnalyzerPaint.cpp)
+    void paintBackdropAndCurves (juce::Graphics&, bool withRangeBars);
+    SpectrumCurveLayer::Inputs curveLayerInputs (juce::Graphics&) const;
+    SpectrumCurveLayer::Paths curveLayerPaths() const;
     void paintGlow (juce::Graphics&);
     void paintChannelModeLabel (juce::Graphics&);
     void paintGhostCurves (juce::Graphics&);
@@ -275,6 +282,10 @@ private:
     std::vector<float> primaryDb, secondaryDb;
     juce::Path primaryPath, secondaryPath;
     juce::Image gridImage;
+    SpectrumGrid::GridParams gridParams;  // what gridImage was last rendered from
+    SpectrumBackdrop backdrop;
+    juce::uint32 gridGeneration = 0;      // counts grid renderings
+    SpectrumCurveLayer curveLayer;
     juce::Rectangle<float> plotArea;
     DisplayRange range;
     std::vector<juce::Point<float>> curvePoints;
@@ -298,6 +309,11 @@ private:
     PeakHoldStore peakHold;
     bool holdHasFrames = false;  // a main frame ran since the holds were last reset
     juce::Path mainPrimaryHoldPath, mainSecondaryHoldPath, ghostPrimaryHoldPath, ghostSecondaryHoldPath;
+    // Stroke outlines kept between paints: main and ghost outlines, then the holds in the
+    // order of the paths above.
+    CachedStroke mainPrimaryStroke { juce::PathStrokeType (1.0f) }, mainSecondaryStroke { juce::PathStrokeType (1.0f) };
+    CachedStroke ghostPrimaryStroke { juce::PathStrokeType (1.0f) }, ghostSecondaryStroke { juce::PathStrokeType (1.0f) };
+    std::array<HoldStroke, 4> holdStrokes;
     float slopeDbPerOctave = 0.0f;
     bool solidFill = false;
     AuditionOverlay audition;

@@ -182,7 +182,7 @@ void SpectrumAnalyzer::updateLayout()
     // Bins first: they settle the effective lowest frequency that the grid is drawn from.
     rebuildBinPositions();
 
-    SpectrumGrid::GridParams params;
+    auto& params = gridParams;
     params.plotArea = plotArea;
     params.minFrequency = range.minFrequency;
     params.maxFrequency = range.maxFrequency;
@@ -197,6 +197,8 @@ void SpectrumAnalyzer::updateLayout()
     params.bottomMargin = 26;
 
     SpectrumGrid::renderGridImage (gridImage, getWidth(), getHeight(), currentDisplayScale(), params);
+    backdrop.invalidate();
+    ++gridGeneration;
 }
 
 float SpectrumAnalyzer::currentDisplayScale() const

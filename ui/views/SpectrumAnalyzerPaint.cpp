@@ -11,41 +11,27 @@ namespace
     constexpr juce::uint8 ghostStrokeAlpha = 0x59;
     constexpr juce::uint8 primaryRampAlpha = 0x4c;
     constexpr juce::uint8 secondaryRampAlpha = 0x40;
-
-    void strokeHold (juce::Graphics& g, const juce::Path& path, juce::Colour pairColour)
-    {
-        const auto colour = pairColour.interpolatedWith (juce::Colours::white, 0.45f);
-        constexpr std::pair<float, float> passes[] { { 5.0f, 0.06f }, { 2.5f, 0.15f }, { 1.0f, 0.8f } };
-
-        for (const auto& [width, alpha] : passes)
-        {
-            g.setColour (colour.withAlpha (alpha));
-            g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-        }
-    }
 }
 
 void SpectrumAnalyzer::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-
-    if (gridImage.isValid())
-        g.drawImageTransformed (gridImage,
-                                juce::AffineTransform::scale ((float) getWidth() / (float) gridImage.getWidth(),
-                                                              (float) getHeight() / (float) gridImage.getHeight()));
-
-    paintGlow (g);
-    paintChannelModeLabel (g);
-    paintRangeBars (g);
+    // The hover's range bars lie between the channel label and the curves, and change with
+    // every tick: while they show, or while the background is see-through, nothing is kept.
+    if (hover.isActive() || ! backgroundColour.isOpaque())
+    {
+        paintBackdropAndCurves (g, true);
+    }
+    else
+    {
+        curveLayer.paint (g, curveLayerInputs (g), curveLayerPaths(),
+                          [this] (juce::Graphics& layer) { paintBackdropAndCurves (layer, false); });
+    }
 
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plotArea.toNearestInt());
         g.setOrigin (plotArea.getPosition().toInt());
 
-        paintGhostCurves (g);
-        paintMainCurves (g);
-        paintHoldCurves (g);
         paintReferenceLines (g);
         paintTargetCurve (g);
     }
@@ -54,6 +40,55 @@ void SpectrumAnalyzer::paint (juce::Graphics& g)
     paintBandHover (g);
     paintSelectedBand (g);
     paintCrosshair (g);
+}
+
+// Paint steps 1 to 9: background, grid, glow, channel label, the range bars when asked, and
+// the ghost, main and hold curves clipped to the plot.
+void SpectrumAnalyzer::paintBackdropAndCurves (juce::Graphics& g, bool withRangeBars)
+{
+    backdrop.paint (g, getWidth(), getHeight(), backgroundColour, gridImage, gridParams);
+
+    paintGlow (g);
+    paintChannelModeLabel (g);
+
+    if (withRangeBars)
+        paintRangeBars (g);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (plotArea.toNearestInt());
+    g.setOrigin (plotArea.getPosition().toInt());
+
+    paintGhostCurves (g);
+    paintMainCurves (g);
+    paintHoldCurves (g);
+}
+
+SpectrumCurveLayer::Inputs SpectrumAnalyzer::curveLayerInputs (juce::Graphics& g) const
+{
+    SpectrumCurveLayer::Inputs in;
+    in.width = getWidth();
+    in.height = getHeight();
+    in.scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    in.plot = plotArea;
+    in.backgroundArgb = backgroundColour.getARGB();
+    in.traceArgb = { primaryColour.getARGB(), secondaryColour.getARGB(),
+                     referencePrimaryColour.getARGB(), referenceSecondaryColour.getARGB() };
+    in.referenceMode = referenceMode;
+    in.primaryVisible = primaryVisible;
+    in.secondaryVisible = secondaryVisible;
+    in.ghostVisible = ghostVisible;
+    in.holdOn = peakHold.enabled;
+    in.solidFill = solidFill;
+    in.glowLevel = subBassLevel;
+    in.channelMode = channelMode;
+    in.gridGeneration = gridGeneration;
+    return in;
+}
+
+SpectrumCurveLayer::Paths SpectrumAnalyzer::curveLayerPaths() const
+{
+    return { &primaryPath, &secondaryPath, &ghost.primaryPath, &ghost.secondaryPath,
+             &mainPrimaryHoldPath, &mainSecondaryHoldPath, &ghostPrimaryHoldPath, &ghostSecondaryHoldPath };
 }
 
 void SpectrumAnalyzer::paintGlow (juce::Graphics& g)
@@ -90,19 +125,19 @@ void SpectrumAnalyzer::paintGhostCurves (juce::Graphics& g)
     const auto ghostPrimary = referenceMode ? primaryColour : referencePrimaryColour;
     const auto ghostSecondary = referenceMode ? secondaryColour : referenceSecondaryColour;
 
-    const auto draw = [&g] (const juce::Path& path, juce::Colour colour)
+    const auto draw = [&g] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour)
     {
         g.setColour (colour.withAlpha (ghostFillAlpha));
         g.fillPath (path);
         g.setColour (colour.withAlpha (ghostStrokeAlpha));
-        g.strokePath (path, juce::PathStrokeType (1.0f));
+        stroke.stroke (g, path);
     };
 
     if (secondaryVisible)
-        draw (ghost.secondaryPath, ghostSecondary);
+        draw (ghost.secondaryPath, ghostSecondaryStroke, ghostSecondary);
 
     if (primaryVisible)
-        draw (ghost.primaryPath, ghostPrimary);
+        draw (ghost.primaryPath, ghostPrimaryStroke, ghostPrimary);
 }
 
 void SpectrumAnalyzer::updateFillRamps()
@@ -134,7 +169,7 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
     if (! solidFill)
         updateFillRamps();
 
-    const auto draw = [&] (const juce::Path& path, juce::Colour colour, const juce::ColourGradient& ramp)
+    const auto draw = [&] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour, const juce::ColourGradient& ramp)
     {
         if (path.isEmpty())
             return;
@@ -146,14 +181,14 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
 
         g.fillPath (path);
         g.setColour (colour);
-        g.strokePath (path, juce::PathStrokeType (1.0f));
+        stroke.stroke (g, path);
     };
 
     if (secondaryVisible)
-        draw (secondaryPath, mainSecondary, fillRamps.secondary);
+        draw (secondaryPath, mainSecondaryStroke, mainSecondary, fillRamps.secondary);
 
     if (primaryVisible)
-        draw (primaryPath, mainPrimary, fillRamps.primary);
+        draw (primaryPath, mainPrimaryStroke, mainPrimary, fillRamps.primary);
 }
 
 void SpectrumAnalyzer::paintHoldCurves (juce::Graphics& g)
@@ -169,17 +204,17 @@ void SpectrumAnalyzer::paintHoldCurves (juce::Graphics& g)
     if (ghostVisible)
     {
         if (secondaryVisible)
-            strokeHold (g, ghostSecondaryHoldPath, ghostSecondary);
+            holdStrokes[3].paint (g, ghostSecondaryHoldPath, ghostSecondary);
 
         if (primaryVisible)
-            strokeHold (g, ghostPrimaryHoldPath, ghostPrimary);
+            holdStrokes[2].paint (g, ghostPrimaryHoldPath, ghostPrimary);
     }
 
     if (secondaryVisible)
-        strokeHold (g, mainSecondaryHoldPath, mainSecondary);
+        holdStrokes[1].paint (g, mainSecondaryHoldPath, mainSecondary);
 
     if (primaryVisible)
-        strokeHold (g, mainPrimaryHoldPath, mainPrimary);
+        holdStrokes[0].paint (g, mainPrimaryHoldPath, mainPrimary);
 }
 
 void SpectrumAnalyzer::paintBandHover (juce::Graphics& g)

@@ -1,10 +1,10 @@
 #include "SpectrumProcessor.h"
 
+#include "DecibelScale.h"
 #include "NoSmoothingStrategy.h"
 #include "OctaveSmoothingStrategy.h"
 #include "SampleRateRange.h"
-
-#include "FastLog2.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -45,48 +45,90 @@ namespace
     }
 
     // Channel mix and window over one stretch of the ring. Mode 2 transforms only the mid.
-    template <int mode>
-    void mixAndWindow (const float* __restrict left, const float* __restrict right, const float* __restrict window,
-                       float* __restrict primary, float* __restrict secondary, int count) noexcept
+    TALVENOR_VECTOR_CLONES
+    void mixAndWindow (int mode, const float* __restrict left, const float* __restrict right,
+                       const float* __restrict window, float* __restrict primary, float* __restrict secondary,
+                       int count) noexcept
     {
-        for (int i = 0; i < count; ++i)
+        if (mode == 1)
         {
-            const auto l = left[i];
-            const auto r = right[i];
-            const auto w = window[i];
-
-            if constexpr (mode == 1)
+            for (int i = 0; i < count; ++i)
             {
-                primary[i] = l * w;
-                secondary[i] = r * w;
+                primary[i] = left[i] * window[i];
+                secondary[i] = right[i] * window[i];
             }
-            else if constexpr (mode == 0)
+        }
+        else if (mode == 0)
+        {
+            for (int i = 0; i < count; ++i)
             {
-                primary[i] = ((l + r) * 0.5f) * w;
-                secondary[i] = ((l - r) * 0.5f) * w;
+                primary[i] = ((left[i] + right[i]) * 0.5f) * window[i];
+                secondary[i] = ((left[i] - right[i]) * 0.5f) * window[i];
             }
-            else
-            {
-                primary[i] = ((l + r) * 0.5f) * w;
-            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                primary[i] = ((left[i] + right[i]) * 0.5f) * window[i];
         }
     }
 
-    // Squared magnitudes of bins 0..count-1 from interleaved (re, im) pairs, times the squared tilt.
-    void powersOf (const float* __restrict spectrum, float* __restrict powers, int count) noexcept
+    // A power or magnitude outside the normal range that is not zero or NaN: subnormal or
+    // infinite. Such bins take the exact path.
+    inline bool isUnusual (float x) noexcept
     {
+        return (x > 0.0f) & ! ((x >= FLT_MIN) & (x <= FLT_MAX));
+    }
+
+    // A level from a power or magnitude x, no lower than the floor; anything but a normal
+    // positive value reads as the floor, and unusual values set unusual.
+    inline float levelOf (float x, const DecibelScale& toDb, float floorDb, int& unusual) noexcept
+    {
+        const auto level = toDb (x);
+        const auto normal = (x >= FLT_MIN) & (x <= FLT_MAX);
+        unusual |= (int) ((x > 0.0f) & ! normal);
+        return pick (normal, level > floorDb ? level : floorDb, floorDb);
+    }
+
+    // Levels of bins 0..count-1 from the transform's (re, im) pairs, through their powers
+    // times the squared tilt (when given). Returns whether a bin needs the exact path.
+    TALVENOR_VECTOR_CLONES
+    bool levelsOfBins (const float* __restrict spectrum, const float* __restrict tiltPowers,
+                       float* __restrict levels, int count, const DecibelScale& toDb, float floorDb) noexcept
+    {
+        auto unusual = 0;
+
+        if (tiltPowers != nullptr)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                const auto re = spectrum[2 * k];
+                const auto im = spectrum[2 * k + 1];
+                levels[k] = levelOf ((re * re + im * im) * tiltPowers[k], toDb, floorDb, unusual);
+            }
+        }
+        else
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                const auto re = spectrum[2 * k];
+                const auto im = spectrum[2 * k + 1];
+                levels[k] = levelOf (re * re + im * im, toDb, floorDb, unusual);
+            }
+        }
+
+        return unusual != 0;
+    }
+
+    // Levels in place of magnitudes; returns whether a bin needs the exact path.
+    bool levelsOfMagnitudes (float* values, int count, const DecibelScale& toDb, float floorDb) noexcept
+    {
+        auto unusual = 0;
+
         for (int k = 0; k < count; ++k)
-        {
-            const auto re = spectrum[2 * k];
-            const auto im = spectrum[2 * k + 1];
-            powers[k] = re * re + im * im;
-        }
-    }
+            values[k] = levelOf (values[k], toDb, floorDb, unusual);
 
-    void tiltPowers (const float* __restrict weights, float* __restrict powers, int count) noexcept
-    {
-        for (int k = 1; k < count; ++k)
-            powers[k] *= weights[k] * weights[k];
+        return unusual != 0;
     }
 
     // The magnitude of bin k as |std::complex<float>| gives it: the sum of squares in double,
@@ -104,32 +146,6 @@ namespace
             magnitudes[k] = magnitudeOf (spectrum, k);
     }
 
-    // Levels in dB, in place, from powers (dbPerOctave 10 log10 2) or magnitudes (20 log10 2),
-    // plus offsetDb and no lower than the floor; zero and NaN read as the floor. A value that
-    // overflowed or is subnormal is left as NaN for the exact path; returns whether there was one.
-    bool levelsOf (float* __restrict values, int count, double dbPerOctave, double offsetDb, float floorDb) noexcept
-    {
-        const auto unusualMark = std::numeric_limits<float>::quiet_NaN();
-        auto unusual = 0;
-
-        for (int k = 0; k < count; ++k)
-        {
-            const auto x = values[k];
-            int exponent;
-            float fraction;
-            FastLog2::split (x, exponent, fraction);
-
-            const auto level = (float) (((double) exponent + (double) fraction) * dbPerOctave + offsetDb);
-            const auto normal = (x >= FLT_MIN) & (x <= FLT_MAX);
-            const auto odd = (x > FLT_MAX) | ((x > 0.0f) & (x < FLT_MIN));
-            unusual |= (int) odd;
-            const auto clamped = level > floorDb ? level : floorDb;
-            values[k] = pick (odd, unusualMark, pick (normal, clamped, floorDb));
-        }
-
-        return unusual != 0;
-    }
-
     // The level of one magnitude the straightforward way, for bins outside the normal range.
     float exactLevel (float magnitude, float scale, float floorDb) noexcept
     {
@@ -139,6 +155,7 @@ namespace
 
     // A rise of more than 0.5 dB (or any value after a non-finite one) is taken at once,
     // anything else blended with the old value.
+    TALVENOR_VECTOR_CLONES
     void applyBallistics (const float* __restrict levels, float* __restrict curve, int count, float decay) noexcept
     {
         const auto keep = decay;
@@ -168,7 +185,8 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
     numBins = fftSize / 2 + 1;
     floorDb = newFloorDb;
 
-    fft = std::make_unique<RealTransform> (order);
+    fftPrimary = std::make_unique<RealTransform> (order);
+    fftSecondary = std::make_unique<RealTransform> (order);
 
     // Periodic 4-term Blackman-Harris.
     window.resize ((size_t) fftSize);
@@ -184,12 +202,10 @@ void SpectrumProcessor::setFftOrder (int newOrder, float newFloorDb)
                                       - 0.01168f * std::cos (b3 * x);
     }
 
-    workPrimary.assign ((size_t) fftSize * 2, 0.0f);
-    workSecondary.assign ((size_t) fftSize * 2, 0.0f);
+    valuesPrimary.assign ((size_t) numBins, 0.0f);
+    valuesSecondary.assign ((size_t) numBins, 0.0f);
     binRanges.resize ((size_t) numBins);
-    smoothScratch.resize ((size_t) numBins);
     tiltWeights.resize ((size_t) numBins);
-    prefixSums.resize ((size_t) numBins + 1);
 
     for (auto& average : tonalAverages)
         average.assign ((size_t) numBins, 0.0f);
@@ -232,10 +248,12 @@ void SpectrumProcessor::setSlope (float dbPerOctave)
 void SpectrumProcessor::rebuildTiltTable()
 {
     tiltWeights.resize ((size_t) numBins);
+    tiltPowerWeights.resize ((size_t) numBins);
 
     if (std::abs (slopeDbPerOctave) < minimumSlope)
     {
         std::fill (tiltWeights.begin(), tiltWeights.end(), 1.0f);
+        std::fill (tiltPowerWeights.begin(), tiltPowerWeights.end(), 1.0f);
         return;
     }
 
@@ -248,6 +266,10 @@ void SpectrumProcessor::rebuildTiltTable()
         const auto e = slopeDbPerOctave * std::log2 ((float) k * sr / (float) fftSize / 1000.0f);
         tiltWeights[(size_t) k] = e > -100.0f ? std::pow (10.0f, e * 0.05f) : 0.0f;
     }
+
+    // Bin 0 is never tilted.
+    for (int k = 0; k < numBins; ++k)
+        tiltPowerWeights[(size_t) k] = k == 0 ? 1.0f : tiltWeights[(size_t) k] * tiltWeights[(size_t) k];
 }
 
 bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
@@ -268,79 +290,80 @@ bool SpectrumProcessor::processFrame (const std::vector<float>& leftHistory,
     // The frame in time order around the ring: up to two contiguous stretches.
     const auto first = ((start % ringLength) + ringLength) % ringLength;
     const auto firstCount = std::min (fftSize, ringLength - first);
-    const auto mix = channelMode == 1 ? &mixAndWindow<1> : (tonalSplit ? &mixAndWindow<2> : &mixAndWindow<0>);
+    auto* primaryIn = fftPrimary->getInput();
+    auto* secondaryIn = fftSecondary->getInput();
 
-    mix (leftHistory.data() + first, rightHistory.data() + first, window.data(),
-         workPrimary.data(), workSecondary.data(), firstCount);
-    mix (leftHistory.data(), rightHistory.data(), window.data() + firstCount,
-         workPrimary.data() + firstCount, workSecondary.data() + firstCount, fftSize - firstCount);
+    mixAndWindow (channelMode, leftHistory.data() + first, rightHistory.data() + first, window.data(),
+                  primaryIn, secondaryIn, firstCount);
+    mixAndWindow (channelMode, leftHistory.data(), rightHistory.data(), window.data() + firstCount,
+                  primaryIn + firstCount, secondaryIn + firstCount, fftSize - firstCount);
 
-    // Each transform leaves bins 0..N/2 as (re, im) pairs in its first N + 2 floats; the
-    // per-bin values go behind them, into the rest of the buffer.
-    const auto valueOffset = (size_t) fftSize + 2;
-    auto* primaryValues = workPrimary.data() + valueOffset;
-    auto* secondaryValues = workSecondary.data() + valueOffset;
+    auto* primaryValues = valuesPrimary.data();
+    auto* secondaryValues = valuesSecondary.data();
     const auto tilt = std::abs (slopeDbPerOctave) > minimumSlope;
     const auto scale = levelScale / (float) fftSize;
     const auto scaleDb = 20.0 * std::log10 ((double) scale);
 
-    fft->perform (workPrimary.data());
+    fftPrimary->perform();
 
     if (tonalSplit)
     {
-        // The split works on magnitudes and replaces the secondary ones, so only the mid is transformed.
-        const auto* spectrum = workPrimary.data();
+        // The split works on magnitudes and replaces the secondary ones, so only the mid is
+        // transformed.
+        const auto* spectrum = fftPrimary->getBins();
         auto& average = tonalAverages[(size_t) input];
-        magnitudesOf (spectrum, primaryValues, numBins);
+        const DecibelScale toDb (dbPerMagnitudeOctave, scaleDb);
+        auto* transient = primaryValues;
+        auto* tonal = secondaryValues;
+        magnitudesOf (spectrum, transient, numBins);
 
         if (tilt)
             for (int k = 1; k < numBins; ++k)
-                primaryValues[k] *= tiltWeights[(size_t) k];
+                transient[k] *= tiltWeights[(size_t) k];
 
-        splitTonalTransient (average, primaryValues, secondaryValues);
+        splitTonalTransient (average, transient, tonal);
 
-        // Bins outside the normal range, once more the straightforward way.
-        if (levelsOf (primaryValues, numBins, dbPerMagnitudeOctave, scaleDb, floorDb))
-            for (int k = 0; k < numBins; ++k)
-                if (std::isnan (primaryValues[k]))
+        for (auto* values : { transient, tonal })
+            if (levelsOfMagnitudes (values, numBins, toDb, floorDb))
+                for (int k = 0; k < numBins; ++k)
                 {
+                    // Once more, the straightforward way, from the magnitude as the split made it.
                     auto m = magnitudeOf (spectrum, k) * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f);
                     m = std::isfinite (m) ? m : 0.0f;
-                    primaryValues[k] = exactLevel (std::max (m - average[(size_t) k], 0.0f), scale, floorDb);
-                }
+                    const auto x = values == transient ? std::max (m - average[(size_t) k], 0.0f) : average[(size_t) k];
 
-        if (levelsOf (secondaryValues, numBins, dbPerMagnitudeOctave, scaleDb, floorDb))
-            for (int k = 0; k < numBins; ++k)
-                if (std::isnan (secondaryValues[k]))
-                    secondaryValues[k] = exactLevel (average[(size_t) k], scale, floorDb);
+                    if (isUnusual (x))
+                        values[k] = exactLevel (x, scale, floorDb);
+                }
     }
     else
     {
-        fft->perform (workSecondary.data());
+        fftSecondary->perform();
+        const DecibelScale toDb (dbPerPowerOctave, scaleDb);
 
-        for (auto* work : { &workPrimary, &workSecondary })
+        for (const auto& [transform, values] : { std::pair { fftPrimary.get(), primaryValues },
+                                                 std::pair { fftSecondary.get(), secondaryValues } })
         {
-            const auto* spectrum = work->data();
-            auto* values = work->data() + valueOffset;
-            powersOf (spectrum, values, numBins);
+            const auto* spectrum = transform->getBins();
+            const auto* tiltPowers = tilt ? tiltPowerWeights.data() : nullptr;
 
-            if (tilt)
-                tiltPowers (tiltWeights.data(), values, numBins);
-
-            if (levelsOf (values, numBins, dbPerPowerOctave, scaleDb, floorDb))
+            if (levelsOfBins (spectrum, tiltPowers, values, numBins, toDb, floorDb))
                 for (int k = 0; k < numBins; ++k)
-                    if (std::isnan (values[k]))
-                        values[k] = exactLevel (std::hypot (spectrum[2 * k], spectrum[2 * k + 1])
-                                                    * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f),
+                {
+                    const auto re = spectrum[2 * k];
+                    const auto im = spectrum[2 * k + 1];
+
+                    if (isUnusual ((re * re + im * im) * (tiltPowers != nullptr ? tiltPowers[k] : 1.0f)))
+                        values[k] = exactLevel (std::hypot (re, im) * (tilt && k > 0 ? tiltWeights[(size_t) k] : 1.0f),
                                                 scale, floorDb);
+                }
         }
     }
 
     applyBallistics (primaryValues, primaryDb.data(), numBins, decay);
     applyBallistics (secondaryValues, secondaryDb.data(), numBins, decay);
 
-    smoothing->apply (primaryDb, binRanges, prefixSums, smoothScratch);
-    smoothing->apply (secondaryDb, binRanges, prefixSums, smoothScratch);
+    smoothing->applyToBoth (primaryDb, secondaryDb, binRanges);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/ChannelMode.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <cmath>
@@ -63,7 +63,6 @@ public:
     float getFloorDb() const noexcept               { return floorDb; }
     double getSampleRate() const noexcept           { return sampleRate; }
     const ISmoothingStrategy& getSmoothing() const  { return *smoothing; }
-    const RealTransform& getTransform() const noexcept                      { return *fft; }
     const std::vector<float>& getWindow() const noexcept                    { return window; }
     const std::vector<std::pair<int, int>>& getBinRanges() const noexcept   { return binRanges; }
     const std::vector<float>& getTiltWeights() const noexcept               { return tiltWeights; }
@@ -76,14 +75,14 @@ private:
     int order = 13;
     int fftSize = 8192;
     int numBins = 4097;
-    std::unique_ptr<RealTransform> fft;
+    // The transforms' own buffers take the windowed samples; the levels go to the value buffers.
+    std::unique_ptr<RealTransform> fftPrimary, fftSecondary;
     std::vector<float> window;
-    std::vector<float> workPrimary, workSecondary;
+    std::vector<float> valuesPrimary, valuesSecondary;
     std::vector<std::pair<int, int>> binRanges;
-    std::vector<float> smoothScratch;
-    std::vector<float> prefixSums;
     std::unique_ptr<ISmoothingStrategy> smoothing;
     std::vector<float> tiltWeights;
+    std::vector<float> tiltPowerWeights;
     std::array<std::vector<float>, 2> tonalAverages;
     int channelMode = 0;
     int smoothingMode = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     // The highest row of the plot column whose pixel is near the colour, or -1.
@@ -260,4 +262,116 @@ TEST (SpectrumAnalyzerRender, ThemeChangeRefreshesBackgroundAndGridButNotTraceCo
     const auto image = snapshotOf (a);
     EXPECT_TRUE (coloursNear (image.getPixelAt (5, 300), Theme::background));
     EXPECT_EQ (a.getPrimaryColour(), darkAccent);
+}
+
+TEST (SpectrumAnalyzerRender, RepaintsShowTheLatestCurvesAndGrid)
+{
+    struct Case { const char* name; bool hold; };
+
+    for (const auto c : { Case { "curves", false }, Case { "holds", true } })
+    {
+        SCOPED_TRACE (c.name);
+        ScopedTheme scopedTheme (Theme::dark);
+        SpectrumAnalyzerRig rig;
+        auto& a = rig.analyzer;
+        a.setPeakHold (c.hold);
+        a.setCurveDecay (0.0f);
+        a.setSecondaryVisible (false);
+        const auto colour = c.hold ? Theme::accent.interpolatedWith (juce::Colours::white, 0.45f) : Theme::accent;
+
+        // Pixels of the trace's colour above -20 dB within a few columns of the frequency.
+        const auto peakPixels = [&] (const juce::Image& image, float hz)
+        {
+            const auto top = (int) a.getPlotArea().getY();
+            return countPixelsNear (image, colour, 60, { (int) rig.xOf (hz) - 3, top, 7, (int) rig.yOf (-20.0f) - top });
+        };
+
+        rig.feed (1000.0, 0.0f, -1.0, 0.0f, 40);
+        const auto before = snapshotOf (a);
+        EXPECT_GT (peakPixels (before, 1000.0f), 10);
+        EXPECT_EQ (peakPixels (before, 4000.0f), 0);
+
+        // A new tone: the next paint draws the rebuilt curve (and hold), not the one drawn before.
+        rig.feed (4000.0, 0.0f, -1.0, 0.0f, 40);
+        const auto after = snapshotOf (a);
+        EXPECT_GT (peakPixels (after, 4000.0f), 10);
+        EXPECT_EQ (peakPixels (after, 1000.0f) > 10, c.hold);
+    }
+
+    // Pressing a band re-renders the grid with the band's edges in the strip; the next paint shows them.
+    ScopedTheme scopedTheme (Theme::dark);
+    SpectrumAnalyzerRig rig;
+    auto& a = rig.analyzer;
+    const auto edge = juce::Rectangle<int> ((int) rig.xOf (600.0f), 3, 1, 16);
+    EXPECT_EQ (countPixelsNear (snapshotOf (a), Theme::accentBlue, 40, edge), 0);
+
+    a.mouseDown (mouseEventAt (a, { rig.xOf (400.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_GT (countPixelsNear (snapshotOf (a), Theme::accentBlue, 40, edge), 10);
+
+    a.mouseUp (mouseEventAt (a, { rig.xOf (400.0f), 10.0f }, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (countPixelsNear (snapshotOf (a), Theme::accentBlue, 40, edge), 0);
+}
+
+TEST (SpectrumAnalyzerRender, ChangesBetweenFramesShowAtTheNextPaint)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (SpectrumAnalyzer&)> change;
+    };
+
+    const Case cases[] {
+        { "primary hidden", [] (SpectrumAnalyzer& a) { a.setPrimaryVisible (false); } },
+        { "secondary hidden", [] (SpectrumAnalyzer& a) { a.setSecondaryVisible (false); } },
+        { "ghost shown", [] (SpectrumAnalyzer& a) { a.setGhostVisible (true); } },
+        { "ghost hidden", [] (SpectrumAnalyzer& a) { a.setGhostVisible (false); } },
+        { "reference mode", [] (SpectrumAnalyzer& a) { a.setReferenceMode (true); } },
+        { "solid fill", [] (SpectrumAnalyzer& a) { a.setSolidFill (true); } },
+        { "primary colour", [] (SpectrumAnalyzer& a) { a.setPrimaryColour (juce::Colour (0xffff2020)); } },
+        { "secondary colour", [] (SpectrumAnalyzer& a) { a.setSecondaryColour (juce::Colour (0xff20ff20)); } },
+        { "reference colours", [] (SpectrumAnalyzer& a) { a.setReferencePrimaryColour (juce::Colour (0xffffff00));
+                                                          a.setReferenceSecondaryColour (juce::Colour (0xff00ffff)); } },
+        { "hold switched off", [] (SpectrumAnalyzer& a) { a.setPeakHold (false); } },
+        { "channel mode", [] (SpectrumAnalyzer& a) { a.setChannelMode (2); } },
+        { "level range", [] (SpectrumAnalyzer& a) { a.setDbRange (-50.0f, 0.0f); } },
+        { "frequency range", [] (SpectrumAnalyzer& a) { a.setFrequencyRange (100.0f, 10000.0f); } },
+        { "theme", [] (SpectrumAnalyzer& a) { Theme::setTheme (Theme::light); a.applyThemeColours(); } },
+        { "band strip off", [] (SpectrumAnalyzer& a) { a.bandStripEnabled = false; a.updateLayout(); } },
+        { "resized", [] (SpectrumAnalyzer& a) { a.setSize (900, 500); } },
+        { "display cleared", [] (SpectrumAnalyzer& a) { a.resetDisplay(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // The same audio into two analysers: one painted before the change, one only after.
+        const auto prepared = [] (SpectrumAnalyzerRig& rig)
+        {
+            rig.analyzer.setPeakHold (true);
+            rig.analyzer.setGhostVisible (true);
+            rig.feed (1000.0, -3.0f, 4000.0, -12.0f, 30);
+        };
+
+        ScopedTheme scopedTheme (Theme::dark);
+        SpectrumAnalyzerRig paintedBefore, paintedAfter;
+        prepared (paintedBefore);
+        prepared (paintedAfter);
+
+        snapshotOf (paintedBefore.analyzer);
+        c.change (paintedBefore.analyzer);
+        const auto kept = snapshotOf (paintedBefore.analyzer);
+
+        c.change (paintedAfter.analyzer);
+        const auto fresh = snapshotOf (paintedAfter.analyzer);
+
+        ASSERT_EQ (kept.getBounds(), fresh.getBounds());
+        auto differing = 0;
+
+        for (int y = 0; y < kept.getHeight(); ++y)
+            for (int x = 0; x < kept.getWidth(); ++x)
+                differing += kept.getPixelAt (x, y) == fresh.getPixelAt (x, y) ? 0 : 1;
+
+        EXPECT_EQ (differing, 0);
+    }
 }

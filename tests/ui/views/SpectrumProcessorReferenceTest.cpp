@@ -1,3 +1,4 @@
+#include "ui/views/RealTransform.h"
 #include "ui/views/SpectrumProcessor.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,16 @@
 namespace
 {
     // The frame the plain way: |bin| as std::abs of a complex value, log10, tilt and ballistics
-    // bin by bin, smoothing from running sums. The transform is the engine's own (it has tests
-    // of its own against the DFT): bins far below a tone hold only the transform's rounding
-    // noise, which differs by decibels between any two FFT algorithms. Window, tilt weights
-    // and smoothing ranges come from the engine too, also tested on their own.
+    // bin by bin, every band's mean summed on its own. The transform is the engine's kind,
+    // planned for the same size (it has tests of its own against the DFT): bins far below a
+    // tone hold only the transform's rounding noise, which differs by decibels between any
+    // two FFT algorithms. Window, tilt weights and smoothing ranges come from the engine too,
+    // also tested on their own.
     struct ReferenceFrame
     {
         ReferenceFrame (const SpectrumProcessor& engine)
             : processor (engine), n (engine.getFftSize()), bins (engine.getNumBins()),
-              averages ((size_t) bins, 0.0f)
+              averages ((size_t) bins, 0.0f), transform (engine.getOrder())
         {
         }
 
@@ -65,10 +67,11 @@ namespace
             smooth (secondaryDb);
         }
 
-        void magnitudes (std::vector<float>& work) const
+        void magnitudes (std::vector<float>& work)
         {
-            processor.getTransform().perform (work.data());
-            const auto* bin = reinterpret_cast<const std::complex<float>*> (work.data());
+            std::copy (work.begin(), work.begin() + n, transform.getInput());
+            transform.perform();
+            const auto* bin = reinterpret_cast<const std::complex<float>*> (transform.getBins());
 
             for (int k = 0; k < bins; ++k)
                 work[(size_t) k] = std::abs (bin[k]);
@@ -93,23 +96,24 @@ namespace
             if (processor.getSmoothingMode() == 0)
                 return;
 
-            std::vector<float> sums ((size_t) bins + 1, 0.0f), smoothed (curve);
-
-            for (int k = 0; k < bins; ++k)
-                sums[(size_t) k + 1] = sums[(size_t) k] + curve[(size_t) k];
+            const auto values = curve;
 
             for (int k = 1; k < bins; ++k)
             {
                 const auto [first, last] = processor.getBinRanges()[(size_t) k];
-                smoothed[(size_t) k] = (sums[(size_t) last + 1] - sums[(size_t) first]) / (float) (last - first + 1);
-            }
+                double sum = 0.0;
 
-            curve = smoothed;
+                for (int i = first; i <= last; ++i)
+                    sum += values[(size_t) i];
+
+                curve[(size_t) k] = (float) (sum / (last - first + 1));
+            }
         }
 
         const SpectrumProcessor& processor;
         int n, bins;
         std::vector<float> averages;
+        RealTransform transform;
     };
 
     using Signal = std::function<float (int i, int n, int channel, int frame)>;

@@ -1,0 +1,32 @@
+#include "CachedStroke.h"
+
+CachedStroke::CachedStroke (juce::PathStrokeType strokeType)
+    : type (strokeType)
+{
+}
+
+bool CachedStroke::isBuiltFor (const juce::Path& path, float scale) const
+{
+    return built && builtScale == scale && source == path;
+}
+
+void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
+{
+    // The outline's flattening follows the pixel density, as strokePath's does.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (! isBuiltFor (path, scale))
+    {
+        // Copied element by element: the kept storage is reused, nothing is allocated once
+        // the curve's size has settled.
+        source.clear();
+        source.setUsingNonZeroWinding (path.isUsingNonZeroWinding());
+        source.addPath (path);
+
+        type.createStrokedPath (outline, path, {}, scale);
+        builtScale = scale;
+        built = true;
+    }
+
+    g.fillPath (outline);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// A stroke whose outline is kept between paints. The software renderer strokes a path by
+// building its outline and filling that; a curve that has not changed since the last paint
+// (the display repaints more often than the analysis rebuilds curves) is filled from the
+// kept outline. The pixels are those of juce::Graphics::strokePath. [message thread]
+class CachedStroke
+{
+public:
+    explicit CachedStroke (juce::PathStrokeType strokeType);
+
+    // Strokes the path in the current colour or fill, as juce::Graphics::strokePath does.
+    void stroke (juce::Graphics& g, const juce::Path& path);
+
+    // The outline filled by the last stroke.
+    const juce::Path& getOutline() const noexcept   { return outline; }
+
+private:
+    bool isBuiltFor (const juce::Path& path, float scale) const;
+
+    juce::PathStrokeType type;
+    juce::Path source;   // the path the outline was built from
+    juce::Path outline;
+    float builtScale = 0.0f;
+    bool built = false;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <functional>
+
+// The spectrum's picture up to its curves (background, grid, glow, channel label, ghost, main
+// and hold curves) kept as one opaque image at the pixel density of the context it is painted
+// into. Curves change only when a frame arrives, while the view repaints at its timer's rate;
+// between frames a repaint copies the image instead of filling and stroking every curve
+// again. The image is redrawn whenever any of its inputs or paths differ. [message thread]
+class SpectrumCurveLayer
+{
+public:
+    static constexpr int numPaths = 8;
+
+    // Everything besides the paths that the kept layers are drawn from.
+    struct Inputs
+    {
+        int width = 0, height = 0;
+        float scale = 0.0f;
+        juce::Rectangle<float> plot;
+        juce::uint32 backgroundArgb = 0;
+        std::array<juce::uint32, 4> traceArgb {};
+        bool referenceMode = false, primaryVisible = false, secondaryVisible = false;
+        bool ghostVisible = false, holdOn = false, solidFill = false;
+        float glowLevel = 0.0f;
+        int channelMode = 0;
+        juce::uint32 gridGeneration = 0;
+
+        bool operator== (const Inputs&) const noexcept;
+    };
+
+    using Paths = std::array<const juce::Path*, numPaths>;
+
+    // Copies the kept image over (0, 0, width, height), first redrawing it with draw (in
+    // component coordinates) when the inputs or paths differ from those it was drawn from.
+    void paint (juce::Graphics& g, const Inputs& inputs, const Paths& paths,
+                const std::function<void (juce::Graphics&)>& draw);
+
+    const juce::Image& getImage() const noexcept   { return image; }
+
+private:
+    bool isCurrent (const Inputs& inputs, const Paths& paths) const;
+    void keep (const Inputs& inputs, const Paths& paths);
+
+    juce::Image image;
+    Inputs drawnFrom;
+    std::array<juce::Path, numPaths> drawnPaths;
+    bool drawn = false;
+};
