@@ -60,6 +60,9 @@ void TalvenorAudioProcessorEditor::applyLayout (const EditorLayout& layout)
     if (preferencePanel != nullptr)
         preferencePanel->setBounds (layout.preferencePanel);
 
+    if (calibrationPanel != nullptr)
+        calibrationPanel->setBounds (layout.calibrationPanel);
+
     performanceDisplay.setBounds (layout.performanceDisplay);
 }
 

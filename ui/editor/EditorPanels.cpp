@@ -2,11 +2,15 @@
 
 #include "engine/TalvenorAudioProcessor.h"
 
-// The preference panel over its backdrop: the header's settings pill opens it, and the pill
-// again, a click on the backdrop or Escape cancel it.
+// The preference and calibration panels over their backdrop; at most one is open. The
+// header's settings pill opens the preference panel; the pill again, a click on the
+// backdrop or Escape cancel it. No control opens the calibration panel.
 
 void TalvenorAudioProcessorEditor::togglePreferencePanel()
 {
+    if (calibrationPanel != nullptr && calibrationPanel->onClose)
+        calibrationPanel->onClose();
+
     if (preferencePanel != nullptr)
     {
         preferencePanel->cancel();
@@ -20,15 +24,43 @@ void TalvenorAudioProcessorEditor::togglePreferencePanel()
     preferencePanel->loadKeyBindings();
     preferencePanel->onClose = [this] { closePreferencePanel(); };
 
-    panelBackdrop = std::make_unique<PanelBackdrop>();
-    panelBackdrop->onDismiss = [this]
+    showPanel (*preferencePanel, [this]
     {
         if (preferencePanel != nullptr)
             preferencePanel->cancel();
-    };
+    });
+}
 
+void TalvenorAudioProcessorEditor::toggleCalibrationPanel()
+{
+    if (preferencePanel != nullptr)
+        preferencePanel->cancel();
+
+    if (calibrationPanel != nullptr)
+    {
+        if (calibrationPanel->onClose)
+            calibrationPanel->onClose();
+
+        return;
+    }
+
+    calibrationPanel = std::make_unique<CalibrationPanel> (audioProcessor.parameters);
+    calibrationPanel->setHintManager (&hintManager);
+    calibrationPanel->onClose = [this] { closeCalibrationPanel(); };
+
+    showPanel (*calibrationPanel, [this]
+    {
+        if (calibrationPanel != nullptr && calibrationPanel->onClose)
+            calibrationPanel->onClose();
+    });
+}
+
+void TalvenorAudioProcessorEditor::showPanel (juce::Component& panel, std::function<void()> dismiss)
+{
+    panelBackdrop = std::make_unique<PanelBackdrop>();
+    panelBackdrop->onDismiss = std::move (dismiss);
     addAndMakeVisible (*panelBackdrop);
-    addAndMakeVisible (*preferencePanel);
+    addAndMakeVisible (panel);
     resized();
 }
 
@@ -39,15 +71,25 @@ void TalvenorAudioProcessorEditor::closePreferencePanel()
     panelBackdrop.reset();
 }
 
-bool TalvenorAudioProcessorEditor::cancelOpenPanel()
+void TalvenorAudioProcessorEditor::closeCalibrationPanel()
 {
-    if (preferencePanel == nullptr)
-        return false;
-
-    preferencePanel->cancel();
-    return true;
+    calibrationPanel.reset();
+    panelBackdrop.reset();
 }
 
-void TalvenorAudioProcessorEditor::toggleCalibrationPanel()
+bool TalvenorAudioProcessorEditor::cancelOpenPanel()
 {
+    if (preferencePanel != nullptr)
+    {
+        preferencePanel->cancel();
+        return true;
+    }
+
+    if (calibrationPanel != nullptr && calibrationPanel->onClose)
+    {
+        calibrationPanel->onClose();
+        return true;
+    }
+
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "EditorServices.h"
 #include "FooterBar.h"
 #include "HeaderBar.h"
+#include "CalibrationPanel.h"
 #include "HintBar.h"
 #include "PreferencePanel.h"
 #include "services/PresetManager.h"
@@ -103,6 +104,7 @@ public:
     HintBar& getHintBar() noexcept                 { return hintBar; }
     HeaderBar* getHeaderBar() noexcept             { return headerBar.get(); }
     PreferencePanel* getPreferencePanel() noexcept { return preferencePanel.get(); }
+    CalibrationPanel* getCalibrationPanel() noexcept { return calibrationPanel.get(); }
     PanelBackdrop* getPanelBackdrop() noexcept     { return panelBackdrop.get(); }
     PresetManager& getPresetManager() noexcept     { return presetManager; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
@@ -134,6 +136,8 @@ private:
     // Panels (EditorPanels.cpp): true when Escape closed an open panel.
     bool cancelOpenPanel();
     void closePreferencePanel();
+    void closeCalibrationPanel();
+    void showPanel (juce::Component& panel, std::function<void()> dismiss);
 
     // Layout (EditorLayoutApply.cpp)
     void applyLayout (const EditorLayout&);
@@ -159,6 +163,7 @@ private:
     HintManager hintManager;
     HintBar hintBar;
     std::unique_ptr<PreferencePanel> preferencePanel;
+    std::unique_ptr<CalibrationPanel> calibrationPanel;
     std::unique_ptr<PanelBackdrop> panelBackdrop;
     PanelDivider meteringDivider;
     PerformanceDisplay performanceDisplay;

@@ -123,3 +123,37 @@ TEST (EditorPanels, ClosingTheWindowUnderAnOpenColourSelector)
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     pumpMessages (20);
 }
+
+TEST (EditorPanels, OnePanelsOpeningClosesTheOther)
+{
+    EditorRig rig;
+    auto& editor = rig.open();
+    const auto maxDb = editor.getSpectrumAnalyzer().getMaxDb();
+    openAndChange (editor);
+
+    // The preference panel is cancelled, not saved.
+    editor.toggleCalibrationPanel();
+    EXPECT_EQ (editor.getPreferencePanel(), nullptr);
+    ASSERT_NE (editor.getCalibrationPanel(), nullptr);
+    ASSERT_NE (editor.getPanelBackdrop(), nullptr);
+    EXPECT_FLOAT_EQ (editor.getSpectrumAnalyzer().getMaxDb(), maxDb);
+    EXPECT_EQ (editor.getCalibrationPanel()->getBounds(),
+               juce::Rectangle<int> (editor.getWidth() - 388, 36, 380, 380));
+
+    editor.togglePreferencePanel();
+    EXPECT_EQ (editor.getCalibrationPanel(), nullptr);
+    EXPECT_NE (editor.getPreferencePanel(), nullptr);
+    EXPECT_NE (editor.getPanelBackdrop(), nullptr);
+
+    // The backdrop and the toggle close the calibration panel with its backdrop.
+    editor.toggleCalibrationPanel();
+    auto& backdrop = *editor.getPanelBackdrop();
+    backdrop.mouseDown (mouseEventAt (backdrop, { 20.0f, 300.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_EQ (editor.getCalibrationPanel(), nullptr);
+    EXPECT_EQ (editor.getPanelBackdrop(), nullptr);
+
+    editor.toggleCalibrationPanel();
+    editor.toggleCalibrationPanel();
+    EXPECT_EQ (editor.getCalibrationPanel(), nullptr);
+    EXPECT_EQ (editor.getPanelBackdrop(), nullptr);
+}
