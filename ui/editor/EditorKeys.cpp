@@ -30,7 +30,7 @@ bool TalvenorAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::
     if (uiController.keyCapture != nullptr)
         return uiController.handleKeyPress (key);
 
-    if (isPlainEscape (key) && closeOpenPanel())
+    if (isPlainEscape (key) && cancelOpenPanel())
         return true;
 
     if (! Settings::getKeyboardShortcutsEnabled())
@@ -57,9 +57,3 @@ void TalvenorAudioProcessorEditor::modifierKeysChanged (const juce::ModifierKeys
     juce::AudioProcessorEditor::modifierKeysChanged (modifiers);
 }
 
-bool TalvenorAudioProcessorEditor::closeOpenPanel()
-{
-    // Escape closes the preference or the calibration panel here once the editor has them;
-    // until then no panel can be open and the key goes on to the shortcuts.
-    return false;
-}

@@ -57,6 +57,12 @@ void TalvenorAudioProcessorEditor::applyLayout (const EditorLayout& layout)
     if (panelBackdrop != nullptr)
         panelBackdrop->setBounds (layout.backdrop);
 
+    if (preferencePanel != nullptr)
+        preferencePanel->setBounds (layout.preferencePanel);
+
+    if (calibrationPanel != nullptr)
+        calibrationPanel->setBounds (layout.calibrationPanel);
+
     performanceDisplay.setBounds (layout.performanceDisplay);
 }
 

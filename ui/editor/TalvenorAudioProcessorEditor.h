@@ -4,7 +4,9 @@
 #include "EditorServices.h"
 #include "FooterBar.h"
 #include "HeaderBar.h"
+#include "CalibrationPanel.h"
 #include "HintBar.h"
+#include "PreferencePanel.h"
 #include "UIController.h"
 #include "services/PresetManager.h"
 #include "services/UpdateChecker.h"
@@ -104,6 +106,9 @@ public:
     HintManager& getHintManager() noexcept         { return hintManager; }
     HintBar& getHintBar() noexcept                 { return hintBar; }
     HeaderBar* getHeaderBar() noexcept             { return headerBar.get(); }
+    PreferencePanel* getPreferencePanel() noexcept { return preferencePanel.get(); }
+    CalibrationPanel* getCalibrationPanel() noexcept { return calibrationPanel.get(); }
+    PanelBackdrop* getPanelBackdrop() noexcept     { return panelBackdrop.get(); }
     PresetManager& getPresetManager() noexcept     { return presetManager; }
     UIController& getUIController() noexcept       { return uiController; }
     PanelDivider& getMeteringDivider() noexcept    { return meteringDivider; }
@@ -132,6 +137,12 @@ private:
     void loadWindowSize();
     void saveWindowSettings();
 
+    // Panels (EditorPanels.cpp): true when Escape closed an open panel.
+    bool cancelOpenPanel();
+    void closePreferencePanel();
+    void closeCalibrationPanel();
+    void showPanel (juce::Component& panel, std::function<void()> dismiss);
+
     // Layout (EditorLayoutApply.cpp)
     void applyLayout (const EditorLayout&);
     void meteringToggleClicked (bool stereo);
@@ -141,7 +152,6 @@ private:
 
     // Keys (EditorKeys.cpp)
     void installShortcuts();
-    bool closeOpenPanel();
 
     // What the shortcuts do (EditorActions.cpp)
     UIController::Callbacks makeShortcutCallbacks();
@@ -175,6 +185,8 @@ private:
     FooterBar footerBar;
     HintManager hintManager;
     HintBar hintBar;
+    std::unique_ptr<PreferencePanel> preferencePanel;
+    std::unique_ptr<CalibrationPanel> calibrationPanel;
     std::unique_ptr<PanelBackdrop> panelBackdrop;
     PanelDivider meteringDivider;
     PerformanceDisplay performanceDisplay;

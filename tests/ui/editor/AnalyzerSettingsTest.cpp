@@ -1,6 +1,7 @@
 #include "services/Settings.h"
 #include "support/FakeSpectrumSettings.h"
 #include "support/SettingsFileText.h"
+#include "support/SpectrumSettingsText.h"
 #include "support/TemporaryHome.h"
 #include "ui/editor/AnalyzerSettings.h"
 #include "ui/views/SpectrumAnalyzerRig.h"
@@ -17,30 +18,6 @@ namespace
         "refLine2Enabled", "refLine2AnchorDb", "refLine2Colour", "refLine2Label",
         "refLine3Enabled", "refLine3AnchorDb", "refLine3Colour", "refLine3Label",
     };
-
-    // Every setting read back through the interfaces, in one text, so that two analysers
-    // compare in one expectation that names what differs.
-    template <typename Analyzer>
-    juce::String describe (const Analyzer& a)
-    {
-        juce::StringArray s;
-        s.add ("dB " + juce::String (a.getMinDb(), 4) + ".." + juce::String (a.getMaxDb(), 4));
-        s.add ("Hz " + juce::String (a.getRequestedMinFrequency(), 4) + "/" + juce::String (a.getMinFrequency(), 4)
-               + ".." + juce::String (a.getMaxFrequency(), 4));
-        s.add ("solid " + juce::String ((int) a.isSolidFill()));
-        s.add ("colours " + a.getPrimaryColour().toString() + " " + a.getSecondaryColour().toString() + " "
-               + a.getReferencePrimaryColour().toString() + " " + a.getReferenceSecondaryColour().toString());
-        s.add ("fft " + juce::String (a.getFftOrder()) + " overlap " + juce::String (a.getOverlapFactor())
-               + " smoothing " + juce::String (a.getSmoothingMode()) + " decay " + juce::String (a.getCurveDecay(), 6)
-               + " slope " + juce::String (a.getSlope(), 6));
-
-        for (int i = 0; i < 4; ++i)
-            s.add ("line " + juce::String (i) + " " + juce::String ((int) a.isReferenceLineEnabled (i)) + " "
-                   + juce::String (a.getReferenceLineAnchorDb (i), 4) + " " + a.getReferenceLineColour (i).toString()
-                   + " '" + a.getReferenceLineLabel (i) + "'");
-
-        return s.joinIntoString ("\n");
-    }
 
     void changeEverySetting (FakeSpectrumSettings& f)
     {
@@ -66,17 +43,6 @@ namespace
         }
     }
 
-    juce::String storedValue (const char* key)
-    {
-        const auto document = juce::parseXML (Settings::getSettingsFile());
-
-        if (document != nullptr)
-            for (auto* element : document->getChildWithTagNameIterator ("VALUE"))
-                if (element->getStringAttribute ("name") == key)
-                    return element->getStringAttribute ("val");
-
-        return "(absent)";
-    }
 
     TEST (AnalyzerSettings, EverySettingSurvivesSavingAndLoadingIntoAFreshAnalyser)
     {
@@ -94,7 +60,7 @@ namespace
 
         FakeSpectrumSettings loaded;
         Settings::loadAnalyzerSettings (loaded);
-        EXPECT_EQ (describe (loaded), describe (saved));
+        EXPECT_EQ (describeSpectrumSettings (loaded), describeSpectrumSettings (saved));
     }
 
     TEST (AnalyzerSettings, NoKeyLeavesTheAnalyserAsItIs)
@@ -102,14 +68,14 @@ namespace
         const TemporaryHome home;
         FakeSpectrumSettings changed;
         changeEverySetting (changed);
-        const auto before = describe (changed);
+        const auto before = describeSpectrumSettings (changed);
 
         Settings::loadAnalyzerSettings (changed);
-        EXPECT_EQ (describe (changed), before);
+        EXPECT_EQ (describeSpectrumSettings (changed), before);
 
         ASSERT_TRUE (writeSettingsFile (Settings::getSettingsFile(), { { "uiTheme", "1" } }));
         Settings::loadAnalyzerSettings (changed);
-        EXPECT_EQ (describe (changed), before);
+        EXPECT_EQ (describeSpectrumSettings (changed), before);
     }
 
     TEST (AnalyzerSettings, SinglePrecisionIsStoredWidenedAndColoursAsSignedInts)
@@ -120,8 +86,8 @@ namespace
         saved.setPrimaryColour (juce::Colour (0xff00ff00));
         ASSERT_TRUE (Settings::saveAnalyzerSettings (saved));
 
-        EXPECT_EQ (storedValue ("curveDecay"), "0.949999988079071");
-        EXPECT_EQ (storedValue ("midColour"), "-16711936");
+        EXPECT_EQ (storedSetting ("curveDecay"), "0.949999988079071");
+        EXPECT_EQ (storedSetting ("midColour"), "-16711936");
 
         FakeSpectrumSettings loaded;
         loaded.setCurveDecay (0.0f);
@@ -215,9 +181,9 @@ namespace
         ASSERT_TRUE (Settings::saveAnalyzerSettings (saved.analyzer));
 
         SpectrumAnalyzerRig fresh;
-        ASSERT_NE (describe (fresh.analyzer), describe (saved.analyzer));
+        ASSERT_NE (describeSpectrumSettings (fresh.analyzer), describeSpectrumSettings (saved.analyzer));
         Settings::loadAnalyzerSettings (fresh.analyzer);
-        EXPECT_EQ (describe (fresh.analyzer), describe (saved.analyzer));
+        EXPECT_EQ (describeSpectrumSettings (fresh.analyzer), describeSpectrumSettings (saved.analyzer));
     }
 
     TEST (AnalyzerSettings, AnAnalyserThatRanAt2048PointsAsksFor20HzAgain)
