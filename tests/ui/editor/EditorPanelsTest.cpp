@@ -212,7 +212,11 @@ TEST (EditorPanels, TheKeysTabShowsAndSavesTheWindowsOwnKeys)
     clickOn (*panelControl<juce::Button> (editor, "save"));
     ASSERT_EQ (editor.getPreferencePanel(), nullptr);
 
-    const auto ghostBefore = editor.getSpectrumAnalyzer().isGhostVisible();
+    // G is no shortcut any more; K flips GHOST.
+    auto& ghostToggle = editor.getFooterBar().ghostButton;
+    const auto ghostBefore = ghostToggle.getToggleState();
+    EXPECT_FALSE (editor.keyPressed (juce::KeyPress ('g'), &editor));
+    EXPECT_EQ (ghostToggle.getToggleState(), ghostBefore);
     EXPECT_TRUE (editor.keyPressed (juce::KeyPress ('k'), &editor));
-    EXPECT_NE (editor.getSpectrumAnalyzer().isGhostVisible(), ghostBefore);
+    EXPECT_NE (ghostToggle.getToggleState(), ghostBefore);
 }
