@@ -1,5 +1,6 @@
 #include "InputLimits.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace InputLimits
@@ -171,9 +172,25 @@ namespace InputLimits
         if (! stream.openedOk())
             return std::nullopt;
 
-        // The file may have grown since its size was asked: read one byte past the limit.
+        return readStream (stream, syntax, limits);
+    }
+
+    std::optional<juce::String> readStream (juce::InputStream& stream, Syntax syntax, Limits limits)
+    {
+        // One byte past the limit tells a file that grew since its size was asked.
         juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block, (ssize_t) limits.maxBytes + 1);
+        char chunk[8192];
+
+        while (block.getSize() <= limits.maxBytes)
+        {
+            const auto wanted = std::min (sizeof (chunk), limits.maxBytes + 1 - block.getSize());
+            const auto got = stream.read (chunk, (int) wanted);
+
+            if (got <= 0)
+                break;
+
+            block.append (chunk, (size_t) got);
+        }
 
         if (! isAcceptable (static_cast<const char*> (block.getData()), block.getSize(), syntax, limits))
             return std::nullopt;

@@ -32,6 +32,11 @@ namespace InputLimits
     // anything is read) and passes isAcceptable; otherwise nothing.
     std::optional<juce::String> readFile (const juce::File& file, Syntax syntax, Limits limits);
 
+    // The rest of an opened stream, read until the stream gives no more (never by the
+    // stream's length: a file stream asks its path, which may name a newer file by now),
+    // when no larger than the limit and passing isAcceptable; otherwise nothing.
+    std::optional<juce::String> readStream (juce::InputStream& stream, Syntax syntax, Limits limits);
+
     // Parses only text that passes isAcceptable; nullptr or nothing otherwise.
     std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, Limits limits);
     std::optional<juce::var> parseJson (const juce::String& text, Limits limits);

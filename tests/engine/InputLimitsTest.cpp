@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace
@@ -70,6 +71,27 @@ namespace
         EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 1 }).has_value()) << "too deep";
         EXPECT_FALSE (InputLimits::readFile (file.getParentDirectory(), Syntax::xml, { 1 << 20, 4 }).has_value())
             << "a folder";
+    }
+
+    // Another process replaces the file in one rename while it is being read: the opened
+    // file is read whole, whatever size the path names by then.
+    TEST (InputLimits, AnOpenedFileReplacedByARenameIsReadWhole)
+    {
+        const juce::TemporaryFile temporary (".xml");
+        const auto& file = temporary.getFile();
+        const auto longer = "<preset>" + juce::String::repeatedString ("<p v=\"1\"/>", 400) + "</preset>";
+        ASSERT_TRUE (file.replaceWithText (longer));
+
+        juce::FileInputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+
+        const auto newer = file.getSiblingFile (file.getFileName() + ".new");
+        ASSERT_TRUE (newer.replaceWithText ("<preset/>"));
+        ASSERT_EQ (std::rename (newer.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+
+        const auto text = InputLimits::readStream (stream, Syntax::xml, { 1 << 20, 4 });
+        ASSERT_TRUE (text.has_value());
+        EXPECT_EQ (*text, longer);
     }
 
     // The point of the gate: text that would overflow a small stack in the parser is refused
