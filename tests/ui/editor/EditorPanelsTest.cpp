@@ -177,15 +177,27 @@ TEST (EditorPanels, ShiftEscapeIsNoCloseKey)
     EXPECT_NE (editor.getPreferencePanel(), nullptr);
 }
 
+namespace
+{
+    // Opens the preference panel and arms Ghost's key button.
+    juce::Button* armGhostKey (TalvenorAudioProcessorEditor& editor)
+    {
+        editor.togglePreferencePanel();
+        auto* ghost = panelControl<juce::Button> (editor, "keyButton3");
+
+        if (ghost != nullptr)
+            clickOn (*ghost);
+
+        return ghost != nullptr && ghost->getButtonText() == "?" ? ghost : nullptr;
+    }
+}
+
 TEST (EditorPanels, EscapeWhileAKeyIsArmedEndsOnlyTheCapture)
 {
     EditorRig rig;
     auto& editor = rig.open();
-    editor.togglePreferencePanel();
-    auto* ghost = panelControl<juce::Button> (editor, "keyButton3");
+    auto* ghost = armGhostKey (editor);
     ASSERT_NE (ghost, nullptr);
-    clickOn (*ghost);
-    ASSERT_EQ (ghost->getButtonText(), "?");
 
     EXPECT_TRUE (editor.keyPressed (escape, &editor));
     ASSERT_NE (editor.getPreferencePanel(), nullptr);
@@ -199,14 +211,11 @@ TEST (EditorPanels, TheKeysTabShowsAndSavesTheWindowsOwnKeys)
 {
     EditorRig rig;
     auto& editor = rig.open();
-    editor.togglePreferencePanel();
 
     // Ghost moved to K through the panel (X11 sends k as 107): the window's shortcuts follow
     // after Save.
-    auto* ghost = panelControl<juce::Button> (editor, "keyButton3");
+    auto* ghost = armGhostKey (editor);
     ASSERT_NE (ghost, nullptr);
-    clickOn (*ghost);
-    ASSERT_EQ (ghost->getButtonText(), "?");
     EXPECT_TRUE (editor.keyPressed (juce::KeyPress ('k'), &editor));
     EXPECT_EQ (ghost->getButtonText(), "K");
     clickOn (*panelControl<juce::Button> (editor, "save"));
