@@ -1,189 +1,122 @@
 #include "InputLimits.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace InputLimits
 {
     namespace
     {
-        // Index just past the first occurrence of terminator at or after start, or size.
-        size_t skipPast (const char* data, size_t size, size_t start, const char* terminator) noexcept
+        void report (Refusal* why, Refusal refusal) noexcept
         {
-            const auto length = std::strlen (terminator);
-
-            for (auto i = start; i + length <= size; ++i)
-                if (std::memcmp (data + i, terminator, length) == 0)
-                    return i + length;
-
-            return size;
-        }
-
-        bool startsWith (const char* data, size_t size, size_t at, const char* prefix) noexcept
-        {
-            const auto length = std::strlen (prefix);
-            return at + length <= size && std::memcmp (data + at, prefix, length) == 0;
-        }
-
-        bool xmlDepthWithin (const char* data, size_t size, int maxDepth) noexcept
-        {
-            int depth = 0;
-            size_t i = 0;
-
-            while (i < size)
-            {
-                if (data[i] != '<')
-                {
-                    ++i;
-                    continue;
-                }
-
-                if (startsWith (data, size, i, "<!--"))
-                {
-                    i = skipPast (data, size, i + 4, "-->");
-                }
-                else if (startsWith (data, size, i, "<![CDATA["))
-                {
-                    i = skipPast (data, size, i + 9, "]]>");
-                }
-                else if (startsWith (data, size, i, "<?"))
-                {
-                    i = skipPast (data, size, i + 2, "?>");
-                }
-                else if (startsWith (data, size, i, "<!"))
-                {
-                    // A declaration; an internal subset in brackets may hold '>' of its own.
-                    int brackets = 0;
-
-                    for (++i; i < size; ++i)
-                    {
-                        if (data[i] == '[')
-                            ++brackets;
-                        else if (data[i] == ']')
-                            --brackets;
-                        else if (data[i] == '>' && brackets <= 0)
-                            break;
-                    }
-
-                    ++i;
-                }
-                else if (startsWith (data, size, i, "</"))
-                {
-                    --depth;
-                    i = skipPast (data, size, i + 2, ">");
-                }
-                else
-                {
-                    char quote = 0;
-                    char previous = 0;
-
-                    for (++i; i < size; ++i)
-                    {
-                        const auto c = data[i];
-
-                        if (quote != 0)
-                        {
-                            if (c == quote)
-                                quote = 0;
-                        }
-                        else if (c == '"' || c == '\'')
-                        {
-                            quote = c;
-                        }
-                        else if (c == '>')
-                        {
-                            break;
-                        }
-
-                        previous = c;
-                    }
-
-                    ++i;
-
-                    // A self-closing element is still one level of the parser's recursion.
-                    if (depth + 1 > maxDepth)
-                        return false;
-
-                    if (previous != '/')
-                        ++depth;
-                }
-            }
-
-            return true;
-        }
-
-        bool jsonDepthWithin (const char* data, size_t size, int maxDepth) noexcept
-        {
-            int depth = 0;
-            bool inString = false;
-
-            for (size_t i = 0; i < size; ++i)
-            {
-                const auto c = data[i];
-
-                if (inString)
-                {
-                    if (c == '\\')
-                        ++i;
-                    else if (c == '"')
-                        inString = false;
-                }
-                else if (c == '"')
-                {
-                    inString = true;
-                }
-                else if (c == '[' || c == '{')
-                {
-                    if (++depth > maxDepth)
-                        return false;
-                }
-                else if (c == ']' || c == '}')
-                {
-                    --depth;
-                }
-            }
-
-            return true;
+            if (why != nullptr)
+                *why = refusal;
         }
     }
 
-    bool isAcceptable (const char* data, size_t numBytes, Syntax syntax, Limits limits) noexcept
+    bool isValidUtf8 (const void* data, size_t numBytes) noexcept
     {
-        if (numBytes > limits.maxBytes || (data == nullptr && numBytes > 0))
+        const auto* bytes = static_cast<const unsigned char*> (data);
+
+        if (bytes == nullptr)
+            return numBytes == 0;
+
+        for (size_t i = 0; i < numBytes;)
+        {
+            const auto lead = bytes[i];
+
+            if (lead == 0)
+                return false;
+
+            if (lead < 0x80)
+            {
+                ++i;
+                continue;
+            }
+
+            // Sequence length and the range of the second byte, which rules out overlong
+            // forms, surrogates and code points past U+10FFFF.
+            size_t length = 0;
+            unsigned char low = 0x80, high = 0xbf;
+
+            if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
+            else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
+            else if (lead == 0xed)                  { length = 3; high = 0x9f; }
+            else if (lead >= 0xe1 && lead <= 0xef)  length = 3;
+            else if (lead == 0xf0)                  { length = 4; low = 0x90; }
+            else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
+            else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
+            else                                    return false;
+
+            if (numBytes - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+                return false;
+
+            for (size_t k = 2; k < length; ++k)
+                if ((bytes[i + k] & 0xc0) != 0x80)
+                    return false;
+
+            i += length;
+        }
+
+        return true;
+    }
+
+    bool hasOverlongExponent (const juce::String& value) noexcept
+    {
+        // The shape JUCE's double reader takes: sign, digits with one point, then an exponent.
+        auto p = value.getCharPointer().findEndOfWhitespace();
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        bool digits = false, point = false;
+
+        for (;; ++p)
+        {
+            if (p.isDigit())
+                digits = true;
+            else if (*p == '.' && ! point)
+                point = true;
+            else
+                break;
+        }
+
+        if (! digits || (*p != 'e' && *p != 'E'))
             return false;
 
-        return syntax == Syntax::xml ? xmlDepthWithin (data, numBytes, limits.maxDepth)
-                                     : jsonDepthWithin (data, numBytes, limits.maxDepth);
+        ++p;
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        while (*p == '0')
+            ++p;
+
+        for (int count = 0; p.isDigit(); ++p)
+            if (++count > maxExponentDigits)
+                return true;
+
+        return false;
     }
 
-    bool isAcceptable (const juce::String& text, Syntax syntax, Limits limits)
+    std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, Limits limits, Refusal* why)
     {
-        const auto utf8 = text.toRawUTF8();
-        return isAcceptable (utf8, std::strlen (utf8), syntax, limits);
+        return parseXml (text.toRawUTF8(), text.getNumBytesAsUTF8(), limits, why);
     }
 
-    std::optional<juce::String> readFile (const juce::File& file, Syntax syntax, Limits limits)
+    std::optional<juce::var> parseJson (const juce::String& text, Limits limits, Refusal* why)
     {
-        if (! file.existsAsFile() || file.getSize() > (juce::int64) limits.maxBytes)
-            return std::nullopt;
-
-        juce::FileInputStream stream (file);
-
-        if (! stream.openedOk())
-            return std::nullopt;
-
-        return readStream (stream, syntax, limits);
+        return parseJson (text.toRawUTF8(), text.getNumBytesAsUTF8(), limits, why);
     }
 
-    std::optional<juce::String> readStream (juce::InputStream& stream, Syntax syntax, Limits limits)
+    std::optional<juce::MemoryBlock> readStream (juce::InputStream& stream, size_t maxBytes, Refusal* why)
     {
         // One byte past the limit tells a file that grew since its size was asked.
         juce::MemoryBlock block;
         char chunk[8192];
 
-        while (block.getSize() <= limits.maxBytes)
+        while (block.getSize() <= maxBytes)
         {
-            const auto wanted = std::min (sizeof (chunk), limits.maxBytes + 1 - block.getSize());
+            const auto wanted = std::min (sizeof (chunk), maxBytes + 1 - block.getSize());
             const auto got = stream.read (chunk, (int) wanted);
 
             if (got <= 0)
@@ -192,30 +125,49 @@ namespace InputLimits
             block.append (chunk, (size_t) got);
         }
 
-        if (! isAcceptable (static_cast<const char*> (block.getData()), block.getSize(), syntax, limits))
+        if (block.getSize() > maxBytes)
+        {
+            report (why, Refusal::tooLarge);
             return std::nullopt;
+        }
 
-        return juce::String::createStringFromData (block.getData(), (int) block.getSize());
+        return block;
     }
 
-    std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, Limits limits)
+    std::optional<juce::MemoryBlock> readFile (const juce::File& file, size_t maxBytes, Refusal* why)
     {
-        if (! isAcceptable (text, Syntax::xml, limits))
-            return nullptr;
+        if (! file.existsAsFile())
+        {
+            report (why, Refusal::unreadable);
+            return std::nullopt;
+        }
 
-        return juce::parseXML (text);
+        if (file.getSize() > (juce::int64) maxBytes)
+        {
+            report (why, Refusal::tooLarge);
+            return std::nullopt;
+        }
+
+        juce::FileInputStream stream (file);
+
+        if (! stream.openedOk())
+        {
+            report (why, Refusal::unreadable);
+            return std::nullopt;
+        }
+
+        return readStream (stream, maxBytes, why);
     }
 
-    std::optional<juce::var> parseJson (const juce::String& text, Limits limits)
+    std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, Limits limits, Refusal* why)
     {
-        if (! isAcceptable (text, Syntax::json, limits))
-            return std::nullopt;
+        const auto bytes = readFile (file, limits.maxBytes, why);
+        return bytes.has_value() ? parseXml (bytes->getData(), bytes->getSize(), limits, why) : nullptr;
+    }
 
-        juce::var result;
-
-        if (juce::JSON::parse (text, result).failed())
-            return std::nullopt;
-
-        return result;
+    std::optional<juce::var> readJsonFile (const juce::File& file, Limits limits, Refusal* why)
+    {
+        const auto bytes = readFile (file, limits.maxBytes, why);
+        return bytes.has_value() ? parseJson (bytes->getData(), bytes->getSize(), limits, why) : std::nullopt;
     }
 }

@@ -6,6 +6,7 @@
 #include "StringTables.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -30,8 +31,12 @@ namespace
         if (textLength <= 0 || textLength > sizeInBytes - 8)
             return nullptr;
 
-        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, textLength);
-        return InputLimits::parseXml (text, stateLimits);
+        // The text ends at its length or at a zero byte, whichever comes first, as JUCE's
+        // reader takes it; the bytes themselves go to the parser, never through a String.
+        const auto* text = static_cast<const char*> (data) + 8;
+        const auto* end = static_cast<const char*> (std::memchr (text, 0, (size_t) textLength));
+        const auto length = end != nullptr ? (size_t) (end - text) : (size_t) textLength;
+        return InputLimits::parseXml (text, length, stateLimits);
     }
 
     juce::ValueTree findDisplayChild (const juce::ValueTree& root, const juce::ValueTree& display)

@@ -7,6 +7,7 @@ packages=(
     juce-modules-source
     libjack-jackd2-dev
     libfftw3-single3 libfftw3-dev
+    libexpat1-dev nlohmann-json3-dev
     libgtest-dev libbenchmark-dev libebur128-dev
     libclang-rt-19-dev
     fonts-jetbrains-mono

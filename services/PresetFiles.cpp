@@ -41,7 +41,7 @@ namespace
         return nullptr;
     }
 
-    // Reads the file through the shared size-and-depth check; the reason when it is refused.
+    // Reads the file through the shared reader; the reason when it is refused.
     std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file, juce::String& reason)
     {
         if (! file.existsAsFile())
@@ -50,31 +50,19 @@ namespace
             return nullptr;
         }
 
-        if (file.getSize() > (juce::int64) presetLimits.maxBytes)
+        auto why = InputLimits::Refusal::none;
+        auto xml = InputLimits::readXmlFile (file, presetLimits, &why);
+
+        switch (why)
         {
-            reason = "The preset file is larger than 1 MiB.";
-            return nullptr;
+            case InputLimits::Refusal::none:       break;
+            case InputLimits::Refusal::unreadable: reason = "The preset file cannot be read."; break;
+            case InputLimits::Refusal::tooLarge:   reason = "The preset file is larger than 1 MiB."; break;
+            case InputLimits::Refusal::tooDeep:
+                reason = "The preset file nests more than " + juce::String (presetLimits.maxDepth) + " levels deep.";
+                break;
+            case InputLimits::Refusal::malformed:  reason = "The preset file is not a readable XML document."; break;
         }
-
-        const auto text = InputLimits::readFile (file, InputLimits::Syntax::xml,
-                                                 { presetLimits.maxBytes, std::numeric_limits<int>::max() });
-
-        if (! text.has_value())
-        {
-            reason = "The preset file cannot be read.";
-            return nullptr;
-        }
-
-        if (! InputLimits::isAcceptable (*text, InputLimits::Syntax::xml, presetLimits))
-        {
-            reason = "The preset file nests more than " + juce::String (presetLimits.maxDepth) + " levels deep.";
-            return nullptr;
-        }
-
-        auto xml = InputLimits::parseXml (*text, presetLimits);
-
-        if (xml == nullptr)
-            reason = "The preset file is not a readable XML document.";
 
         return xml;
     }

@@ -60,12 +60,7 @@ bool SettingsFile::isLocked() const noexcept
 
 void SettingsFile::load()
 {
-    const auto text = InputLimits::readFile (file, InputLimits::Syntax::xml, { maxFileBytes, maxFileDepth });
-
-    if (! text.has_value())
-        return;
-
-    const auto document = InputLimits::parseXml (*text, { maxFileBytes, maxFileDepth });
+    const auto document = InputLimits::readXmlFile (file, { maxFileBytes, maxFileDepth });
 
     if (document == nullptr || ! document->hasTagName (fileTag))
         return;

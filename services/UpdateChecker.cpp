@@ -74,7 +74,7 @@ void UpdateChecker::run()
     if (! response.connected || ! response.bodyComplete || threadShouldExit())
         return;
 
-    const auto parsed = InputLimits::parseJson (response.body.toString(), responseLimits);
+    const auto parsed = InputLimits::parseJson (response.body.getData(), response.body.getSize(), responseLimits);
 
     if (! parsed.has_value() || ! parsed->isObject())
         return;

@@ -3,74 +3,215 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <thread>
+#include <functional>
+#include <string>
 
 namespace
 {
     using InputLimits::Limits;
-    using InputLimits::Syntax;
+    using InputLimits::Refusal;
 
-    juce::String repeated (const char* piece, int count)
+    enum class Syntax
     {
-        return juce::String::repeatedString (piece, count);
+        xml,
+        json
+    };
+
+    std::string repeated (const std::string& piece, int count)
+    {
+        std::string result;
+        result.reserve (piece.size() * (size_t) count);
+
+        for (int i = 0; i < count; ++i)
+            result += piece;
+
+        return result;
     }
 
-    struct DepthCase
+    // What the reader makes of some bytes: accepted, or the reason it refused them.
+    Refusal outcome (Syntax syntax, const std::string& bytes, Limits limits = { 1 << 20, 8 })
+    {
+        auto why = Refusal::none;
+
+        if (syntax == Syntax::xml)
+        {
+            const auto xml = InputLimits::parseXml (bytes.data(), bytes.size(), limits, &why);
+            EXPECT_EQ (xml != nullptr, why == Refusal::none);
+        }
+        else
+        {
+            const auto json = InputLimits::parseJson (bytes.data(), bytes.size(), limits, &why);
+            EXPECT_EQ (json.has_value(), why == Refusal::none);
+        }
+
+        return why;
+    }
+
+    struct Case
     {
         const char* name;
         Syntax syntax;
-        juce::String text;
-        int maxDepth;
-        bool acceptable;
+        std::string bytes;
+        Refusal expected;
     };
 
-    TEST (InputLimits, MeasuresNestingAsTheParsersWould)
+    // Every input here once hung, over-read, overflowed the stack or read a wrong value in
+    // JUCE's own parsers, or slipped past a scan that tried to predict them.
+    TEST (InputLimits, RefusesWhatOurFilesNeverHold)
     {
-        const DepthCase cases[] = {
-            { "flat xml", Syntax::xml, "<a><b x=\"1\"/><c>t</c></a>", 2, true },
-            { "self-closing third level, limit 2", Syntax::xml, "<a><b><c/></b></a>", 2, false },
-            { "self-closing third level, limit 3", Syntax::xml, "<a><b><c/></b></a>", 3, true },
-            { "three open levels, limit 2", Syntax::xml, "<a><b><c></c></b></a>", 2, false },
-            { "declaration and comment", Syntax::xml, "<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", 1, true },
-            { "'>' and '/' inside attribute", Syntax::xml, "<a v=\"x/>y\"><b/></a>", 2, true },
-            { "CDATA holds tags", Syntax::xml, "<a><![CDATA[<b><c><d>]]></a>", 1, true },
-            { "doctype subset", Syntax::xml, "<!DOCTYPE a [<!ENTITY e \"x\">]><a/>", 1, true },
-            { "siblings do not add up", Syntax::xml, repeated ("<a></a>", 1000), 1, true },
-            { "deep xml", Syntax::xml, repeated ("<a>", 100000), 8, false },
-            { "json flat", Syntax::json, "{\"a\":[1,2,3],\"b\":{\"c\":1}}", 2, true },
-            { "json too deep", Syntax::json, "{\"a\":[[1]]}", 2, false },
-            { "brackets in strings", Syntax::json, "{\"a\":\"[[[[{{{{\\\"[[\"}", 1, true },
-            { "megabytes of [", Syntax::json, repeated ("[", 2000000), 4, false },
+        const auto deepTail = repeated ("<b>", 50);
+
+        const Case cases[] = {
+            { "processing instruction then text", Syntax::xml, "<Preset><?x?>b</Preset>", Refusal::malformed },
+            { "processing instruction at the top", Syntax::xml, "<?x y?><a/>", Refusal::malformed },
+            { "text ending in &#x", Syntax::xml, "<a>&#x", Refusal::malformed },
+            { "attribute ending in &#x", Syntax::xml, "<a b=\"&#x", Refusal::malformed },
+            { "cut multi-byte sequence", Syntax::xml, "<a>\xe2\x82", Refusal::malformed },
+            { "invalid byte in a value", Syntax::xml, "<PARAM id=\"gain\" value=\"1\xff\"/>", Refusal::malformed },
+            { "overlong UTF-8", Syntax::xml, "<a>\xc0\xaf</a>", Refusal::malformed },
+            { "encoded surrogate", Syntax::xml, "<a>\xed\xa0\x80</a>", Refusal::malformed },
+            { "NUL byte", Syntax::xml, std::string ("<a>\0</a>", 8), Refusal::malformed },
+            { "declared Latin-1 does not excuse bad UTF-8", Syntax::xml,
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xe9\"/>", Refusal::malformed },
+            { "comment with a quote in a start tag", Syntax::xml, "<a <!-- \" -->>" + deepTail, Refusal::malformed },
+            { "doctype with an open subset", Syntax::xml, "<!DOCTYPE [>" + deepTail, Refusal::malformed },
+            { "entity holding markup", Syntax::xml,
+              "<!DOCTYPE a [<!ENTITY e \"<b><b><b><b>\">]><a>&e;&e;</a>", Refusal::malformed },
+            { "entity referring to itself", Syntax::xml, "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>", Refusal::malformed },
+            { "undeclared entity", Syntax::xml, "<a>&e;</a>", Refusal::malformed },
+            { "malformed tag, then more", Syntax::xml, "<a><b c></b>" + deepTail, Refusal::malformed },
+            { "two roots", Syntax::xml, "<a/><b/>", Refusal::malformed },
+            { "duplicate attribute", Syntax::xml, "<Parameters><PARAM id=\"gain\" value=\"1\" value=\"2\"/></Parameters>",
+              Refusal::malformed },
+            { "exponent of ten digits", Syntax::xml, "<PARAM id=\"gain\" value=\"1e4294967297\"/>", Refusal::malformed },
+            { "exponent behind a number's tail", Syntax::xml, "<a v=\" -2.5E+0000012345 dB\"/>", Refusal::malformed },
+            { "too many attributes", Syntax::xml,
+              [] { std::string s = "<a"; for (int i = 0; i < 300; ++i) s += " a" + std::to_string (i) + "=\"\""; return s + "/>"; }(),
+              Refusal::malformed },
+            { "empty", Syntax::xml, "", Refusal::malformed },
+            { "deep xml", Syntax::xml, repeated ("<a>", 100000), Refusal::tooDeep },
+
+            { "single-quoted strings", Syntax::json, "['" + repeated ("[", 2000) + "']", Refusal::malformed },
+            { "exponent of ten digits", Syntax::json, "{\"a\":1e4294967297}", Refusal::malformed },
+            { "double out of range", Syntax::json, "[1e309]", Refusal::malformed },
+            { "integer of twenty digits", Syntax::json, "[12345678901234567890]", Refusal::malformed },
+            { "negative integer past 64 bits", Syntax::json, "[-9223372036854775809]", Refusal::malformed },
+            { "overlong exponent in a string", Syntax::json, "{\"sampleRate\":\"1e4294967297\"}", Refusal::malformed },
+            { "NUL escape in a string", Syntax::json, "[\"a\\u0000b\"]", Refusal::malformed },
+            { "lone surrogate escape", Syntax::json, "[\"\\ud800\"]", Refusal::malformed },
+            { "invalid UTF-8 in a string", Syntax::json, "[\"\xff\"]", Refusal::malformed },
+            { "duplicate key", Syntax::json, "{\"a\":1,\"a\":2}", Refusal::malformed },
+            { "empty key", Syntax::json, "{\"\":1}", Refusal::malformed },
+            { "comment", Syntax::json, "{/* x */}", Refusal::malformed },
+            { "trailing comma", Syntax::json, "[1,]", Refusal::malformed },
+            { "text after the value", Syntax::json, "{} x", Refusal::malformed },
+            { "cut short", Syntax::json, "{\"a\":[1,2", Refusal::malformed },
+            { "empty", Syntax::json, "", Refusal::malformed },
+            { "a million levels", Syntax::json, repeated ("[", 1000000), Refusal::tooDeep },
         };
 
         for (const auto& c : cases)
-            EXPECT_EQ (InputLimits::isAcceptable (c.text, c.syntax, { 8u << 20, c.maxDepth }), c.acceptable) << c.name;
+            EXPECT_EQ (outcome (c.syntax, c.bytes), c.expected) << c.name;
     }
 
-    TEST (InputLimits, RefusesTextOverItsSize)
+    TEST (InputLimits, CountsDepthAsItReads)
     {
-        const auto text = juce::String::repeatedString (" ", 1025);
-        EXPECT_FALSE (InputLimits::isAcceptable (text, Syntax::json, { 1024, 4 }));
-        EXPECT_TRUE (InputLimits::isAcceptable (text, Syntax::json, { 1025, 4 }));
-        EXPECT_FALSE (InputLimits::isAcceptable (nullptr, 3, Syntax::xml, { 10, 4 }));
+        const Case cases[] = {
+            { "flat xml", Syntax::xml, "<a><b x=\"1\"/><c>t</c></a>", Refusal::none },
+            { "self-closing third level", Syntax::xml, "<a><b><c/></b></a>", Refusal::tooDeep },
+            { "three open levels", Syntax::xml, "<a><b><c></c></b></a>", Refusal::tooDeep },
+            { "tags in a comment", Syntax::xml, "<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", Refusal::none },
+            { "tags in an attribute", Syntax::xml, "<a v=\"x/&gt;y&lt;b&gt;&lt;c&gt;\"><b/></a>", Refusal::none },
+            { "tags in CDATA", Syntax::xml, "<a><![CDATA[<b><c><d>]]></a>", Refusal::none },
+            { "siblings do not add up", Syntax::xml, "<r>" + repeated ("<a></a>", 1000) + "</r>", Refusal::none },
+            { "json flat", Syntax::json, "{\"a\":[1,2,3],\"b\":{\"c\":1}}", Refusal::none },
+            { "json third level", Syntax::json, "{\"a\":[[1]]}", Refusal::tooDeep },
+            { "brackets in strings", Syntax::json, "{\"a\":\"[[[[{{{{\\\"[[\"}", Refusal::none },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (outcome (c.syntax, c.bytes, { 1 << 20, 2 }), c.expected) << c.name;
+    }
+
+    TEST (InputLimits, RefusesTextOverItsSizeBeforeParsing)
+    {
+        const std::string spaces (1025, ' ');
+        EXPECT_EQ (outcome (Syntax::json, "[" + spaces + "]", { 1026, 4 }), Refusal::tooLarge);
+        EXPECT_EQ (outcome (Syntax::json, "[" + spaces + "]", { 1027, 4 }), Refusal::none);
+        EXPECT_EQ (outcome (Syntax::xml, "<a>" + spaces + "</a>", { 1031, 4 }), Refusal::tooLarge);
+        EXPECT_EQ (outcome (Syntax::xml, "<a>" + spaces + "</a>", { 1032, 4 }), Refusal::none);
+    }
+
+    // The point of counting in the parser's own callbacks: deep input is refused on a thread
+    // with a 1 MB stack, and nothing on the way recurses per level.
+    TEST (InputLimits, DeepInputIsRefusedOnASmallStack)
+    {
+        const auto deepXml = repeated ("<a>", 300000);
+        const auto deepJson = repeated ("{\"a\":[", 300000);
+        bool xmlRefused = false, jsonRefused = false, wideAccepted = false;
+
+        struct SmallStackThread : juce::Thread
+        {
+            std::function<void()> body;
+            explicit SmallStackThread (std::function<void()> b) : juce::Thread ("small stack", 1 << 20), body (std::move (b)) {}
+            void run() override { body(); }
+        } thread ([&]
+                  {
+                      xmlRefused = InputLimits::parseXml (deepXml.data(), deepXml.size(), { 1 << 20, 8 }) == nullptr;
+                      jsonRefused = ! InputLimits::parseJson (deepJson.data(), deepJson.size(), { 4 << 20, 4 }).has_value();
+
+                      // Many siblings are built without walking the list each time.
+                      const auto wide = "<r>" + repeated ("<a/>", 200000) + "</r>";
+                      const auto xml = InputLimits::parseXml (wide.data(), wide.size(), { 1 << 20, 2 });
+                      wideAccepted = xml != nullptr && xml->getNumChildElements() == 200000;
+                  });
+
+        thread.startThread();
+        ASSERT_TRUE (thread.waitForThreadToExit (60000));
+        EXPECT_TRUE (xmlRefused);
+        EXPECT_TRUE (jsonRefused);
+        EXPECT_TRUE (wideAccepted);
+    }
+
+    TEST (InputLimits, HasOverlongExponentReadsNumbersAsJuceDoes)
+    {
+        struct ExponentCase
+        {
+            const char* text;
+            bool overlong;
+        };
+
+        const ExponentCase cases[] = {
+            { "1e4294967297", true }, { "  -3.5E+12345", true }, { ".5e00000099999", true }, { "7e123456 dB", true },
+            { "1e9999", false }, { "1e-0000000000000308", false }, { "0.949999988079071", false }, { "-70", false },
+            { "e123456", false }, { ".e123456", false }, { "Flat", false }, { "x1e123456", false }, { "", false },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (InputLimits::hasOverlongExponent (c.text), c.overlong) << c.text;
     }
 
     TEST (InputLimits, ReadsOnlyFilesWithinTheLimits)
     {
         const juce::TemporaryFile temporary (".xml");
         const auto& file = temporary.getFile();
+        auto why = Refusal::none;
 
-        EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 4 }).has_value()) << "missing file";
+        EXPECT_EQ (InputLimits::readXmlFile (file, { 1024, 4 }, &why), nullptr);
+        EXPECT_EQ (why, Refusal::unreadable) << "missing file";
 
         ASSERT_TRUE (file.replaceWithText ("<a><b></b></a>"));
-        const auto text = InputLimits::readFile (file, Syntax::xml, { 1024, 4 });
-        ASSERT_TRUE (text.has_value());
-        EXPECT_EQ (*text, "<a><b></b></a>");
+        const auto xml = InputLimits::readXmlFile (file, { 1024, 4 }, &why);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (why, Refusal::none);
+        EXPECT_EQ (xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()), "<a><b/></a>");
 
-        EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 5, 4 }).has_value()) << "too large";
-        EXPECT_FALSE (InputLimits::readFile (file, Syntax::xml, { 1024, 1 }).has_value()) << "too deep";
-        EXPECT_FALSE (InputLimits::readFile (file.getParentDirectory(), Syntax::xml, { 1 << 20, 4 }).has_value())
-            << "a folder";
+        EXPECT_EQ (InputLimits::readXmlFile (file, { 5, 4 }, &why), nullptr);
+        EXPECT_EQ (why, Refusal::tooLarge);
+        EXPECT_EQ (InputLimits::readXmlFile (file, { 1024, 1 }, &why), nullptr);
+        EXPECT_EQ (why, Refusal::tooDeep);
+        EXPECT_EQ (InputLimits::readXmlFile (file.getParentDirectory(), { 1 << 20, 4 }, &why), nullptr);
+        EXPECT_EQ (why, Refusal::unreadable) << "a folder";
     }
 
     // Another process replaces the file in one rename while it is being read: the opened
@@ -89,38 +230,8 @@ namespace
         ASSERT_TRUE (newer.replaceWithText ("<preset/>"));
         ASSERT_EQ (std::rename (newer.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
 
-        const auto text = InputLimits::readStream (stream, Syntax::xml, { 1 << 20, 4 });
-        ASSERT_TRUE (text.has_value());
-        EXPECT_EQ (*text, longer);
-    }
-
-    // The point of the gate: text that would overflow a small stack in the parser is refused
-    // before parsing, on a thread with a 1 MB stack.
-    TEST (InputLimits, DeepInputNeverReachesTheParsersOnASmallStack)
-    {
-        const auto deepXml = repeated ("<a>", 30000);
-        const auto deepJson = repeated ("[", 30000);
-        bool xmlRefused = false, jsonRefused = false;
-
-        struct SmallStackThread : juce::Thread
-        {
-            std::function<void()> body;
-            explicit SmallStackThread (std::function<void()> b) : juce::Thread ("small stack", 1 << 20), body (std::move (b)) {}
-            void run() override { body(); }
-        } thread ([&]
-                  {
-                      xmlRefused = InputLimits::parseXml (deepXml, { 1 << 20, 8 }) == nullptr;
-                      jsonRefused = ! InputLimits::parseJson (deepJson, { 1 << 20, 4 }).has_value();
-                  });
-
-        thread.startThread();
-        ASSERT_TRUE (thread.waitForThreadToExit (20000));
-        EXPECT_TRUE (xmlRefused);
-        EXPECT_TRUE (jsonRefused);
-
-        const auto parsed = InputLimits::parseJson ("{\"version\":\"1.1.0\"}", { 4096, 4 });
-        ASSERT_TRUE (parsed.has_value());
-        EXPECT_EQ ((*parsed)["version"].toString(), "1.1.0");
-        EXPECT_NE (InputLimits::parseXml ("<a><b/></a>", { 4096, 2 }), nullptr);
+        const auto bytes = InputLimits::readStream (stream, 1 << 20);
+        ASSERT_TRUE (bytes.has_value());
+        EXPECT_EQ (bytes->toString(), longer);
     }
 }

@@ -251,6 +251,21 @@ namespace
         return block;
     }
 
+    // Raw bytes as a block's text; without the zero byte, the declared length ends the text.
+    juce::MemoryBlock blockOfBytes (const std::string& bytes, bool withZero)
+    {
+        juce::MemoryBlock block;
+        block.append ("VC2!", 4);
+        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) bytes.size());
+        block.append (&length, 4);
+        block.append (bytes.data(), bytes.size());
+
+        if (withZero)
+            block.append ("", 1);
+
+        return block;
+    }
+
     // A valid state that would set gain to -1 dB and viewMode to 0, with extra text inside
     // its Display element.
     juce::String stateTextWithDisplayHolding (const juce::String& insideDisplay)
@@ -286,6 +301,15 @@ namespace
             { "over 1 MiB", blockOfText (stateTextWithDisplayHolding ("<n text=\"" + juce::String::repeatedString ("x", 1 << 20) + "\"/>")) },
             { "cut in half", halfBlock },
             { "cut inside its last tag", lastTagCut },
+            { "processing instruction then text", blockOfText (stateTextWithDisplayHolding ("<?x?>b")) },
+            { "entity holding markup", blockOfText ("<!DOCTYPE PluginState [<!ENTITY e \"<n><n><n><n><n><n><n>\">]>"
+                                                    + stateTextWithDisplayHolding ("&e;")) },
+            { "ends inside a UTF-8 sequence", blockOfBytes (stateTextWithDisplayHolding ("").toStdString() + "\xe2\x82", true) },
+            { "ends in &#x, no zero byte", blockOfBytes (stateTextWithDisplayHolding ("").toStdString() + "&#x", false) },
+            { "two value attributes", blockOfText ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-1.0\" value=\"-2.0\"/>"
+                                                   "</Parameters><Display viewMode=\"0\"/></PluginState>") },
+            { "exponent of ten digits", blockOfText ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"1e4294967297\"/>"
+                                                     "</Parameters><Display viewMode=\"0\"/></PluginState>") },
         };
     }
 

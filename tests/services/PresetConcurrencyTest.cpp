@@ -20,12 +20,7 @@ namespace
     // A whole preset: every parameter with a value and the nine display values.
     testing::AssertionResult isWholePreset (const juce::File& file, int numParameters)
     {
-        const auto text = InputLimits::readFile (file, InputLimits::Syntax::xml, { 1 << 20, 8 });
-
-        if (! text.has_value())
-            return testing::AssertionFailure() << file.getFileName() << " cannot be read";
-
-        const auto xml = juce::parseXML (*text);
+        const auto xml = InputLimits::readXmlFile (file, { 1 << 20, 8 });
 
         if (xml == nullptr || xml->getChildByName ("Parameters") == nullptr || xml->getChildByName ("Display") == nullptr)
             return testing::AssertionFailure() << file.getFileName() << " is not a whole preset";

@@ -72,6 +72,27 @@ namespace
                                            "</Parameters></Preset>");
               },
               true },
+            { "processing instruction then text", [] (const juce::File& f)
+              { PresetRig::writeText (f, "<Preset><?x?>b</Preset>"); },
+              true },
+            { "ends in &#x", [] (const juce::File& f)
+              { PresetRig::writeText (f, "<Preset><Display channelMode=\"1\"/>&#x"); },
+              true },
+            { "entity referring to itself", [] (const juce::File& f)
+              { PresetRig::writeText (f, "<!DOCTYPE Preset [<!ENTITY e \"&e;\">]><Preset>&e;</Preset>"); },
+              true },
+            { "two value attributes", [] (const juce::File& f)
+              { PresetRig::writeText (f, "<Preset><Parameters><PARAM id=\"gain\" value=\"-4\" value=\"-9\"/></Parameters></Preset>"); },
+              true },
+            { "invalid UTF-8 in a value", [] (const juce::File& f)
+              {
+                  const std::string text = "<Preset><Parameters><PARAM id=\"gain\" value=\"-4\xff\"/></Parameters></Preset>";
+                  writeBytes (f, text.data(), text.size());
+              },
+              true },
+            { "exponent of ten digits", [] (const juce::File& f)
+              { PresetRig::writeText (f, "<Preset><Parameters><PARAM id=\"gain\" value=\"1e4294967297\"/></Parameters></Preset>"); },
+              true },
             { "text, nan and inf values", [] (const juce::File& f)
               {
                   PresetRig::writeText (f, "<Preset><Parameters><PARAM id=\"gain\" value=\"loud\"/><PARAM id=\"dryWet\" value=\"nan\"/>"

@@ -116,6 +116,12 @@ namespace
 
                   out.writeText ("</PROPERTIES>", false, false, nullptr);
               }, true, true },
+            { "processing instruction then text", [validText] (const juce::File& f)
+              { f.replaceWithText (validText.replace ("</PROPERTIES>", "<?x?>b</PROPERTIES>")); }, true, true },
+            { "ends in &#x", [validText] (const juce::File& f)
+              { f.replaceWithText (validText.upToFirstOccurrenceOf ("</PROPERTIES>", false, false) + "&#x"); }, true, true },
+            { "exponent of ten digits", [] (const juce::File& f)
+              { f.replaceWithText (settingsFileText ({ { "uiTheme", "1" }, { "minDb", "-1e4294967297" } })); }, true, true },
             { "not a properties document", [] (const juce::File& f)
               { f.replaceWithText ("<PluginState><VALUE name=\"uiTheme\" val=\"1\"/></PluginState>"); }, true, true },
             { "1e308 everywhere", [] (const juce::File& f) { writeEveryKey (f, "1e308"); }, false, true },
@@ -169,7 +175,7 @@ namespace
             EXPECT_EQ (Settings::getSplitView(), c.writable);
 
             if (c.writable)
-                EXPECT_TRUE (InputLimits::readFile (file, InputLimits::Syntax::xml, { 1 << 20, 8 }).has_value())
+                EXPECT_TRUE (InputLimits::readXmlFile (file, { 1 << 20, 8 }) != nullptr)
                     << "a fresh, readable file";
         }
     }

@@ -96,12 +96,7 @@ bool TargetCurve::loadFromFile (const juce::File& file)
 
 bool TargetCurve::read (const juce::File& file)
 {
-    const auto text = InputLimits::readFile (file, InputLimits::Syntax::json, fileLimits);
-
-    if (! text.has_value() || text->isEmpty())
-        return false;
-
-    const auto parsed = InputLimits::parseJson (*text, fileLimits);
+    const auto parsed = InputLimits::readJsonFile (file, fileLimits);
 
     if (! parsed.has_value() || ! parsed->isObject())
         return false;
