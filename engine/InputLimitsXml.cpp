@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <vector>
 
 // XML through Expat: one pass, no recursion per level, the tree built here.
@@ -17,7 +18,6 @@ namespace InputLimits
                 XML_SetUserData (parser, this);
                 XML_SetElementHandler (parser, startElement, endElement);
                 XML_SetCharacterDataHandler (parser, characterData);
-                XML_SetCdataSectionHandler (parser, startCdata, endCdata);
                 XML_SetProcessingInstructionHandler (parser, processingInstruction);
                 XML_SetStartDoctypeDeclHandler (parser, startDoctype);
                 XML_SetEntityDeclHandler (parser, entityDeclaration);
@@ -68,13 +68,15 @@ namespace InputLimits
                 return true;
             }
 
-            // Text between two pieces of markup becomes a text element when it holds more
-            // than white space, as JUCE's parser does.
+            // Text between two elements (CDATA and comments included) becomes one text
+            // element when it holds more than white space, with line ends as line feeds: what
+            // JUCE's writer makes of it reads back the same.
             void flushText()
             {
                 if (text.empty())
                     return;
 
+                std::replace (text.begin(), text.end(), '\r', '\n');
                 auto content = juce::String::fromUTF8 (text.data(), (int) text.size());
                 text.clear();
 
@@ -143,34 +145,7 @@ namespace InputLimits
                 auto& self = from (userData);
 
                 if (! self.refused())
-                    (self.inCdata ? self.cdata : self.text).append (data, (size_t) length);
-            }
-
-            static void XMLCALL startCdata (void* userData)
-            {
-                auto& self = from (userData);
-
-                if (self.refused())
-                    return;
-
-                self.flushText();
-                self.inCdata = true;
-                self.cdata.clear();
-            }
-
-            // A CDATA section is a text element of its own, even when empty.
-            static void XMLCALL endCdata (void* userData)
-            {
-                auto& self = from (userData);
-
-                if (self.refused())
-                    return;
-
-                self.inCdata = false;
-                const auto content = juce::String::fromUTF8 (self.cdata.data(), (int) self.cdata.size());
-
-                if (! self.open.empty() && self.accepts (content))
-                    self.open.back().children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (content)));
+                    self.text.append (data, (size_t) length);
             }
 
             static void XMLCALL processingInstruction (void* userData, const XML_Char*, const XML_Char*)
@@ -194,8 +169,7 @@ namespace InputLimits
             Refusal refusal = Refusal::none;
             std::vector<OpenElement> open;
             std::unique_ptr<juce::XmlElement> root;
-            std::string text, cdata;
-            bool inCdata = false;
+            std::string text;
         };
 
         struct ParserDeleter

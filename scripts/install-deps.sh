@@ -10,6 +10,7 @@ packages=(
     libexpat1-dev nlohmann-json3-dev
     libgtest-dev libbenchmark-dev libebur128-dev
     libclang-rt-19-dev
+    clang libclang-rt-14-dev
     fonts-jetbrains-mono
     xvfb xauth libxtst-dev
     jackd2

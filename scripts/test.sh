@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test in three stages: the normal
+# Installs what is missing, then builds and runs every test in four stages: the normal
 # build's tests (with the real-time check and one short run of every benchmark), the unit
-# tests under AddressSanitizer with UndefinedBehaviorSanitizer, and the threaded tests under
-# ThreadSanitizer. Every stage runs even when an earlier one failed; the last line sums them
+# tests under AddressSanitizer with UndefinedBehaviorSanitizer, the threaded tests under
+# ThreadSanitizer, and the readers of outside input under libFuzzer (clang). Every stage runs even when an earlier one failed; the last line sums them
 # all, and the script fails when any stage did. Tests that open windows get a virtual X
 # display of their own.
 set -euo pipefail
@@ -37,6 +37,10 @@ build()
 
     if [ -z "$sanitizer" ]; then
         scripts/build.sh
+    elif [ "$sanitizer" = fuzz ]; then
+        CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DTALVENOR_COPY_PLUGIN=OFF \
+            -DTALVENOR_SANITIZER=fuzz &&
+        cmake --build build-fuzz --parallel "$jobs" --target TalvenorFuzzTargets
     else
         cmake -S . -B "build-$sanitizer" -DCMAKE_BUILD_TYPE=Release -DTALVENOR_COPY_PLUGIN=OFF \
             -DTALVENOR_SANITIZER="$sanitizer" &&
@@ -74,9 +78,11 @@ stage()
     record_stage "$title" "$status" "$output" "$build_dir/Testing/Temporary/LastTest.log"
 }
 
-stage "Stage 1 of 3, build/: plug-in, standalone, unit, host and real-time tests, benchmarks once" build ""
-stage "Stage 2 of 3, build-address/: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+stage "Stage 1 of 4, build/: plug-in, standalone, unit, host and real-time tests, benchmarks once" build ""
+stage "Stage 2 of 4, build-address/: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
     build-address address "${no_aslr[@]}"
-stage "Stage 3 of 3, build-thread/: threaded tests under ThreadSanitizer" build-thread thread "${no_aslr[@]}"
+stage "Stage 3 of 4, build-thread/: threaded tests under ThreadSanitizer" build-thread thread "${no_aslr[@]}"
+stage "Stage 4 of 4, build-fuzz/: each reader of outside input under libFuzzer for a fixed time" \
+    build-fuzz fuzz "${no_aslr[@]}"
 
 print_summary

@@ -63,6 +63,17 @@ juce::String UpdateChecker::getTodayString()
     return juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
 }
 
+juce::String UpdateChecker::versionFromResponse (const void* body, size_t numBytes)
+{
+    const auto parsed = InputLimits::parseJson (body, numBytes, responseLimits);
+
+    if (! parsed.has_value() || ! parsed->isObject())
+        return {};
+
+    const auto version = parsed->getProperty ("version", {}).toString().trim();
+    return VersionText::isAcceptable (version) ? version : juce::String();
+}
+
 void UpdateChecker::run()
 {
     WebRequest::Options options;
@@ -74,14 +85,9 @@ void UpdateChecker::run()
     if (! response.connected || ! response.bodyComplete || threadShouldExit())
         return;
 
-    const auto parsed = InputLimits::parseJson (response.body.getData(), response.body.getSize(), responseLimits);
+    const auto version = versionFromResponse (response.body.getData(), response.body.getSize());
 
-    if (! parsed.has_value() || ! parsed->isObject())
-        return;
-
-    const auto version = parsed->getProperty ("version", {}).toString().trim();
-
-    if (! VersionText::isAcceptable (version) || threadShouldExit())
+    if (version.isEmpty() || threadShouldExit())
         return;
 
     Settings::setUpdateCheckResult (getTodayString(), version);

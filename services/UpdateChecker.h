@@ -37,6 +37,10 @@ public:
     static int compareVersions (const juce::String& a, const juce::String& b);
     static juce::String getTodayString();
 
+    // The version a response body names, or empty when the body is refused or names none
+    // that can be shown.
+    static juce::String versionFromResponse (const void* body, size_t numBytes);
+
     static constexpr const char* versionPath = "/plugins/talvenor/version.json";
     static constexpr size_t maxResponseBytes = 4096;
 
