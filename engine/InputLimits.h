@@ -13,7 +13,8 @@
 //
 // Refused, besides text over the size or depth limit: invalid UTF-8 and NUL characters,
 // DOCTYPE and entity declarations, processing instructions (the XML declaration is fine),
-// duplicate attributes or object keys, more than maxNamesPerElement of them on one element
+// text beside child elements in one element, duplicate attributes or object keys, more
+// than maxNamesPerElement of them on one element
 // or object, numbers that overflow (JSON numbers outside a double, JSON integers outside
 // 64 bits, and in any value read as a number an exponent of more than maxExponentDigits
 // digits), and JSON beyond the standard (single quotes, comments, trailing commas).

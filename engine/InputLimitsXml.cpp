@@ -43,6 +43,7 @@ namespace InputLimits
             {
                 std::unique_ptr<juce::XmlElement> element;
                 std::vector<std::unique_ptr<juce::XmlElement>> children;
+                bool hasText = false, hasElements = false;   // never both: see flushText
             };
 
             static XmlBuilder& from (void* userData) noexcept { return *static_cast<XmlBuilder*> (userData); }
@@ -70,7 +71,9 @@ namespace InputLimits
 
             // Text between two elements (CDATA and comments included) becomes one text
             // element when it holds more than white space, with line ends as line feeds: what
-            // JUCE's writer makes of it reads back the same.
+            // JUCE's writer makes of it reads back the same. Text beside elements in one
+            // element is refused: no file of ours holds it, and JUCE's single-line writer
+            // fails on it.
             void flushText()
             {
                 if (text.empty())
@@ -83,6 +86,10 @@ namespace InputLimits
                 if (open.empty() || ! content.containsNonWhitespaceChars() || ! accepts (content))
                     return;
 
+                if (open.back().hasElements)
+                    return refuse (Refusal::malformed);
+
+                open.back().hasText = true;
                 open.back().children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (content)));
             }
 
@@ -135,9 +142,19 @@ namespace InputLimits
                     closing.element->prependChildElement (child->release());
 
                 if (self.open.empty())
+                {
                     self.root = std::move (closing.element);
+                }
                 else
-                    self.open.back().children.push_back (std::move (closing.element));
+                {
+                    auto& parent = self.open.back();
+
+                    if (parent.hasText)
+                        return self.refuse (Refusal::malformed);
+
+                    parent.hasElements = true;
+                    parent.children.push_back (std::move (closing.element));
+                }
             }
 
             static void XMLCALL characterData (void* userData, const XML_Char* data, int length)

@@ -55,7 +55,7 @@ namespace
         auto* xmlValue = document->createNewChildElement ("VALUE");
         xmlValue->setAttribute ("name", "layout");
         auto* inner = xmlValue->createNewChildElement ("Layout");
-        inner->addTextElement (awkwardText.removeCharacters ("\r"));
+        inner->createNewChildElement ("Text")->addTextElement (awkwardText.removeCharacters ("\r"));
         inner->createNewChildElement ("Empty");
         return document;
     }

@@ -81,6 +81,8 @@ namespace
             { "undeclared entity", Syntax::xml, "<a>&e;</a>", Refusal::malformed },
             { "malformed tag, then more", Syntax::xml, "<a><b c></b>" + deepTail, Refusal::malformed },
             { "two roots", Syntax::xml, "<a/><b/>", Refusal::malformed },
+            { "text before an element beside it", Syntax::xml, "<a>x<b/></a>", Refusal::malformed },
+            { "text after an element beside it", Syntax::xml, "<a><b/>x</a>", Refusal::malformed },
             { "duplicate attribute", Syntax::xml, "<Parameters><PARAM id=\"gain\" value=\"1\" value=\"2\"/></Parameters>",
               Refusal::malformed },
             { "exponent of ten digits", Syntax::xml, "<PARAM id=\"gain\" value=\"1e4294967297\"/>", Refusal::malformed },

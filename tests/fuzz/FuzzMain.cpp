@@ -12,6 +12,9 @@ namespace
     FuzzTargets::Context* context = nullptr;
 }
 
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // Per-user files of this process go to a scratch home of its own.

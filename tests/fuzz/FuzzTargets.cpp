@@ -49,12 +49,14 @@ namespace FuzzTargets
             return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("fuzz");
         }
 
+        // Each parameter's value as a state saves it (a switch at 0.6 is on).
         std::vector<float> parameterValues (TalvenorAudioProcessor& processor)
         {
             std::vector<float> values;
 
             for (auto* parameter : processor.getParameters())
-                values.push_back (parameter->getValue());
+                if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                    values.push_back (ranged->convertFrom0to1 (ranged->getValue()));
 
             return values;
         }
@@ -72,12 +74,16 @@ namespace FuzzTargets
             return tree.isValid() ? "<unwritable>" : "<invalid>";
         }
 
-        // Every parameter away from its default and a full Display tree: a refused input must
-        // leave all of it.
+        // Every parameter away from its default, at a value it can take (a switch is on or
+        // off), and a full Display tree: a refused input must leave all of it.
         void setBaseline (TalvenorAudioProcessor& processor)
         {
             for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.25f : 0.75f);
+            {
+                auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+                const auto wanted = parameter->getDefaultValue() > 0.5f ? 0.25f : 0.75f;
+                parameter->setValueNotifyingHost (ranged->convertTo0to1 (ranged->convertFrom0to1 (wanted)));
+            }
 
             juce::ValueTree display { StateIds::Display };
             display.copyPropertiesFrom (PresetManager::createDefaultDisplayState(), nullptr);
@@ -203,9 +209,10 @@ namespace FuzzTargets
         check (analyser.numbersAreFinite(), "a settings number read as not finite");
         juce::ignoreUnused (size2);
 
+        // An empty input is no file at all (JUCE deletes a file replaced by nothing).
         juce::MemoryBlock bytes;
-        check (file.loadFileAsData (bytes) && bytes.getSize() == size
-                   && (size == 0 || std::memcmp (bytes.getData(), data, size) == 0),
+        check ((size == 0 && ! file.exists()) || (file.loadFileAsData (bytes) && bytes.getSize() == size
+                                                   && std::memcmp (bytes.getData(), data, size) == 0),
                "reading the settings file changed it");
 
         // What was read is written and read back the same.
