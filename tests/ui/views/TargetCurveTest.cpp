@@ -2,6 +2,7 @@
 // curves of another FFT length, failed writes and the overwrite question.
 #include "SpectrumAnalyzerRig.h"
 #include "support/ComponentSnapshot.h"
+#include "support/TemporaryFolder.h"
 #include "ui/views/TargetCurve.h"
 #include "ui/views/TargetCurveWriter.h"
 
@@ -11,25 +12,21 @@ namespace
 {
     struct TempFolder
     {
-        TempFolder() { folder.createDirectory(); }
-        ~TempFolder() { folder.deleteRecursively(); }
-
-        juce::File operator/ (const juce::String& name) const { return folder.getChildFile (name); }
+        juce::File operator/ (const juce::String& name) const { return temp / name; }
 
         // Every file in the folder, hidden ones included.
         juce::StringArray names() const
         {
             juce::StringArray result;
 
-            for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            for (const auto& f : temp.getFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
                 result.add (f.getFileName());
 
             result.sort (false);
             return result;
         }
 
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("talvenor-target", "", false);
+        TemporaryFolder temp { "talvenor-target" };
     };
 
     // An analyser whose holds have seen a 1 kHz sine at the given FFT order.
