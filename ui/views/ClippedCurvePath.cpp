@@ -59,41 +59,13 @@ ClippedCurvePath::ClippedCurvePath (juce::Path& target, float topEdge, float bot
 
 double ClippedCurvePath::clampY (double y) const noexcept
 {
-    return std::isnan (y) ? bottom : juce::jlimit (top, bottom, y);
+    return std::isnan (y) ? (double) bottom : juce::jlimit ((double) top, (double) bottom, y);
 }
 
 void ClippedCurvePath::startNewSubPath (juce::Point<float> p)
 {
-    current = p.toDouble();
-    path.startNewSubPath (p.x, (float) clampY (current.y));
-}
-
-void ClippedCurvePath::lineTo (juce::Point<float> p)
-{
-    const auto from = current;
-    current = p.toDouble();
-
-    if (isInside (from.y) && isInside (current.y))
-        path.lineTo (p);
-    else
-        clippedLine (from, current);
-}
-
-void ClippedCurvePath::cubicTo (juce::Point<float> c1, juce::Point<float> c2, juce::Point<float> end)
-{
-    const auto from = current;
-    current = end.toDouble();
-
-    // The curve lies within its control points.
-    if (isInside (from.y) && isInside (c1.y) && isInside (c2.y) && isInside (current.y))
-        path.cubicTo (c1, c2, end);
-    else
-        clippedCubic (from, c1.toDouble(), c2.toDouble(), current, 0);
-}
-
-void ClippedCurvePath::closeSubPath()
-{
-    path.closeSubPath();
+    current = p;
+    path.startNewSubPath (p.x, (float) clampY (p.y));
 }
 
 void ClippedCurvePath::clippedLine (Point from, Point to)
@@ -106,7 +78,7 @@ void ClippedCurvePath::clippedLine (Point from, Point to)
     Crossing crossings[2];
     int count = 0;
 
-    for (const auto edge : { top, bottom })
+    for (const auto edge : { (double) top, (double) bottom })
     {
         if ((from.y < edge && to.y > edge) || (from.y > edge && to.y < edge))
         {
