@@ -1,6 +1,8 @@
 // Runs the built standalone application and checks that JUCE's shell restores the
 // plug-in state from its settings file at start and stores it again when the window closes.
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -160,9 +162,9 @@ namespace
 
 TEST (Standalone, RestoresItsSavedStateAndStoresItAgainOnClose)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("TalvenorHome", {});
-    const juce::ScopeGuard removeHome { [&] { home.deleteRecursively(); } };
-    ASSERT_TRUE (home.createDirectory());
+    const TemporaryFolder temp { "TalvenorHome" };
+    const auto& home = temp.getFolder();
+    ASSERT_TRUE (home.isDirectory());
     const auto settingsFile = home.getChildFile (".config/Talvenor.settings");
     ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
 
@@ -227,8 +229,8 @@ namespace
     // returns the size its window settles at, frame included; (0, 0) if no window showed.
     std::pair<int, int> standaloneWindowSize (int editorWidth, int editorHeight)
     {
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("TalvenorHome", {});
-        const juce::ScopeGuard removeHome { [&] { home.deleteRecursively(); } };
+        const TemporaryFolder temp { "TalvenorHome" };
+        const auto& home = temp.getFolder();
         const auto configFolder = home.getChildFile (".config");
         configFolder.getChildFile ("Cindervale/Talvenor").createDirectory();
 

@@ -39,6 +39,7 @@ void TalvenorAudioProcessorEditor::connectHeaderBar()
     headerBar->onAbout = [this] { showAboutBox(); };
     headerBar->onUpdate = [this] { openDownloadPage(); };
     headerBar->onManual = [this] { openManual(); };
+    headerBar->setSiteAvailable (services.siteHost.isNotEmpty());
 }
 
 void TalvenorAudioProcessorEditor::onPresetParametersLoaded()

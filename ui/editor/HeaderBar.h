@@ -41,6 +41,11 @@ public:
     void setUpdateAvailable (bool available, const juce::String& latestVersion);
     bool isUpdateAvailable() const noexcept { return updateAvailable; }
 
+    // Whether the maker's web site is known to this build. Without it the update and manual
+    // items are greyed under a note saying so, and choosing them does nothing.
+    void setSiteAvailable (bool available) noexcept { siteAvailable = available; }
+    bool isSiteAvailable() const noexcept           { return siteAvailable; }
+
     void showPresetMenu();
     void showHelpMenu();
 
@@ -66,7 +71,8 @@ public:
         firstPresetItem = 100,
         aboutItem = 1,
         updateItem = 2,
-        manualItem = 3
+        manualItem = 3,
+        noSiteItem = 4
     };
 
 private:
@@ -83,6 +89,7 @@ private:
     PillButton settingsPill;
     PillButton helpPill;
     bool updateAvailable = false;
+    bool siteAvailable = false;
     juce::String latestVersion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)

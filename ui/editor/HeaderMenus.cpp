@@ -1,5 +1,6 @@
 #include "HeaderBar.h"
 
+#include "ProductInfo.h"
 #include "engine/StringTables.h"
 #include "ui/toolkit/JuceCompat.h"
 
@@ -29,9 +30,14 @@ juce::PopupMenu HeaderBar::buildHelpMenu() const
 {
     juce::PopupMenu menu;
     menu.addItem (aboutItem, "About Talvenor");
-    menu.addItem (updateItem, updateAvailable ? "Update available: " + latestVersion : juce::String ("Check for Updates"));
+    menu.addItem (updateItem, updateAvailable ? "Update available: " + latestVersion : juce::String ("Check for Updates"),
+                  siteAvailable);
     menu.addSeparator();
-    menu.addItem (manualItem, "Manual");
+    menu.addItem (manualItem, "Manual", siteAvailable);
+
+    if (! siteAvailable)
+        menu.addItem (noSiteItem, ProductInfo::noSiteNote, false);
+
     return menu;
 }
 
@@ -78,9 +84,9 @@ void HeaderBar::helpMenuItemChosen (int result)
 
     if (result == aboutItem)
         call (onAbout);
-    else if (result == updateItem)
+    else if (result == updateItem && siteAvailable)
         call (onUpdate);
-    else if (result == manualItem)
+    else if (result == manualItem && siteAvailable)
         call (onManual);
 }
 

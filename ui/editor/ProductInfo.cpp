@@ -19,7 +19,7 @@ namespace ProductInfo
                                    "Manufacturer: Cindervale",
                                    "",
                                    "Spectrum Analyzer",
-                                   siteHost }
+                                   siteHost.isNotEmpty() ? siteHost : juce::String (noSiteNote) }
             .joinIntoString ("\n");
     }
 

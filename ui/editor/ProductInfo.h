@@ -10,7 +10,11 @@ namespace ProductInfo
 {
     inline constexpr const char* version = "1.0.8";
 
-    // Five lines: version, manufacturer, an empty line, the product line, the site's host.
+    // Said where the site's host would be in a build without one.
+    inline constexpr const char* noSiteNote = "No web site in this build";
+
+    // Five lines: version, manufacturer, an empty line, the product line, the site's host
+    // (or the note above).
     juce::String aboutMessage (const juce::String& siteHost);
 
     // Full https addresses of the two pages; empty when the host is empty.

@@ -1,6 +1,7 @@
 // The spectrum analyser's tick, curve paths, layout and bin positions.
 #include "SpectrumAnalyzer.h"
 
+#include "ClippedCurvePath.h"
 #include "SpectrumGrid.h"
 
 #include <cmath>
@@ -9,6 +10,10 @@ namespace
 {
     constexpr float glowRise = 0.6f;
     constexpr float glowFall = 0.05f;
+
+    // How far beyond the plot's top and bottom a curve path may reach (the widest curve
+    // stroke is 5 px, its mitred corners there point away from the plot).
+    constexpr float curveClipMargin = 8.0f;
 }
 
 void SpectrumAnalyzer::processNewData (int numNewSamples)
@@ -133,15 +138,21 @@ void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float
 
     const auto& first = curvePoints.front();
 
+    // Held to a band a little taller than the plot, so that a level far off it (a target
+    // of 1000 dB) never reaches the stroker or dasher as a line thousands of pixels long.
+    // Inside the band the curve is unchanged, and the band's edges lie beyond the plot's
+    // clip by more than the widest stroke reaches.
+    ClippedCurvePath clipped (path, -curveClipMargin, plotHeight + curveClipMargin);
+
     if (closeToBottom)
     {
-        path.startNewSubPath (first.x, plotHeight);
-        path.lineTo (first);
+        clipped.startNewSubPath ({ first.x, plotHeight });
+        clipped.lineTo (first);
     }
     else
     {
-        path.startNewSubPath (first);
-        path.lineTo (first);
+        clipped.startNewSubPath (first);
+        clipped.lineTo (first);
     }
 
     const auto at = [this, n] (int j) { return curvePoints[(size_t) juce::jlimit (0, n - 1, j)]; };
@@ -155,19 +166,19 @@ void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float
 
         if (p2.x - p1.x < 1.0f)
         {
-            path.lineTo (p2);
+            clipped.lineTo (p2);
             continue;
         }
 
         const auto c1 = p1 + (p2 - p0) / 6.0f;
         const auto c2 = p2 - (p3 - p1) / 6.0f;
-        path.cubicTo (c1, c2, p2);
+        clipped.cubicTo (c1, c2, p2);
     }
 
     if (closeToBottom)
     {
-        path.lineTo (curvePoints.back().x, plotHeight);
-        path.closeSubPath();
+        clipped.lineTo ({ curvePoints.back().x, plotHeight });
+        clipped.closeSubPath();
     }
 }
 

@@ -7,6 +7,9 @@ namespace
     constexpr double maxFftSize = 16777216.0;  // 2^24
     constexpr double maxNumBins = 65536.0;
 
+    // Beyond this no spectrum shows anything: such a level is not ours.
+    constexpr float maxLevelDb = 1000.0f;
+
     bool isNumber (const juce::var& v)
     {
         return v.isInt() || v.isInt64() || v.isDouble();
@@ -45,7 +48,7 @@ namespace
 
             const auto level = (float) (double) element;
 
-            if (! std::isfinite (level))
+            if (! std::isfinite (level) || std::abs (level) > maxLevelDb)
                 return false;
 
             levels[(size_t) i] = level;

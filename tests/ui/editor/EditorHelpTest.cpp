@@ -104,6 +104,100 @@ TEST (EditorHelp, UpdateAndManualItemsOpenTheSitesPagesThroughTheOpener)
     }
 }
 
+namespace
+{
+    // The help menu as it opens from the header's pill: the newest window on the desktop.
+    juce::Component* openHelpMenu (HeaderBar& header)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        const auto before = desktop.getNumComponents();
+        header.showHelpMenu();
+
+        if (! pumpUntil ([&] { return desktop.getNumComponents() > before; }))
+            return nullptr;
+
+        return desktop.getComponent (desktop.getNumComponents() - 1);
+    }
+}
+
+// Without the maker's site in the build, the items that lead there are greyed under a note
+// saying why, choosing them does nothing, and the About box says it where the host would be.
+TEST (EditorHelp, WithoutASiteTheItemsThatGoThereAreGreyedAndDoNothing)
+{
+    struct Case
+    {
+        const char* siteHost;
+        const char* stored;   // what the last update check found
+        std::vector<MenuEntry> menu;
+        const char* aboutLastLine;
+        int pagesOpened;
+    };
+
+    const Case cases[] {
+        { "", "1.0.8",
+          { { 1, "About Talvenor", true, false }, { 2, "Check for Updates", false, false }, menuSeparator,
+            { 3, "Manual", false, false }, { 4, "No web site in this build", false, false } },
+          "No web site in this build", 0 },
+        { "", "2.0",
+          { { 1, "About Talvenor", true, false }, { 2, "Update available: 2.0", false, false }, menuSeparator,
+            { 3, "Manual", false, false }, { 4, "No web site in this build", false, false } },
+          "No web site in this build", 0 },
+        { "www.example.test", "1.0.8",
+          { { 1, "About Talvenor", true, false }, { 2, "Check for Updates", true, false }, menuSeparator,
+            { 3, "Manual", true, false } },
+          "www.example.test", 2 },
+        { "www.example.test", "2.0",
+          { { 1, "About Talvenor", true, false }, { 2, "Update available: 2.0", true, false }, menuSeparator,
+            { 3, "Manual", true, false } },
+          "www.example.test", 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String (c.siteHost).isEmpty() ? juce::String ("no-site-") + c.stored
+                                                               : juce::String ("site-") + c.stored;
+        SCOPED_TRACE (name);
+        EditorRig rig;
+        LoopbackHttpServer site;
+        ASSERT_TRUE (Settings::setUpdateCheckResult (UpdateChecker::getTodayString(), c.stored));
+        juce::StringArray opened;
+        auto& editor = rig.open (servicesFor (&site, &opened, c.siteHost));
+        auto& header = *editor.getHeaderBar();
+
+        EXPECT_EQ (entriesOf (header.buildHelpMenu()), c.menu);
+
+        for (const auto item : { HeaderBar::updateItem, HeaderBar::manualItem, HeaderBar::noSiteItem })
+            header.helpMenuItemChosen (item);
+
+        EXPECT_EQ (opened.size(), c.pagesOpened) << opened.joinIntoString (" ");
+
+        // As a person sees it: the open menu, then the About box.
+        auto* menu = openHelpMenu (header);
+        ASSERT_NE (menu, nullptr);
+        pumpMessages (5);
+        saveSnapshot (snapshotOf (*menu), "HelpMenu-" + name);
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpUntil ([&]
+                   {
+                       auto& desktop = juce::Desktop::getInstance();
+
+                       for (int i = 0; i < desktop.getNumComponents(); ++i)
+                           if (desktop.getComponent (i) == menu)
+                               return false;
+
+                       return true;
+                   });
+
+        header.helpMenuItemChosen (HeaderBar::aboutItem);
+        auto* alert = waitForAlert();
+        ASSERT_NE (alert, nullptr);
+        const auto lines = juce::StringArray::fromLines (alert->getDescription());
+        EXPECT_EQ (lines[lines.size() - 1], c.aboutLastLine) << alert->getDescription();
+        saveSnapshot (snapshotOf (*alert), "AboutBox-" + name);
+        closeAlerts();
+    }
+}
+
 TEST (EditorHelp, UpdateDotFromTheSitesAnswer)
 {
     struct Case

@@ -55,6 +55,7 @@ namespace
             header.onAbout = [this] { help.add ("about"); };
             header.onUpdate = [this] { help.add ("update"); };
             header.onManual = [this] { help.add ("manual"); };
+            header.setSiteAvailable (true);   // a build that knows the maker's site
         }
 
         ~HeaderRig() { closeModals(); }

@@ -4,10 +4,13 @@
 
 TEST (ProductInfo, AboutMessageHasItsFiveLinesWithTheSiteLast)
 {
-    const auto lines = juce::StringArray::fromLines (ProductInfo::aboutMessage ("www.example.org"));
+    for (const auto& [host, last] : { std::pair<const char*, const char*> { "www.example.org", "www.example.org" },
+                                      std::pair<const char*, const char*> { "", "No web site in this build" } })
+    {
+        const auto lines = juce::StringArray::fromLines (ProductInfo::aboutMessage (host));
 
-    EXPECT_EQ (lines, (juce::StringArray { "Version: 1.0.8", "Manufacturer: Cindervale", "", "Spectrum Analyzer",
-                                           "www.example.org" }));
+        EXPECT_EQ (lines, (juce::StringArray { "Version: 1.0.8", "Manufacturer: Cindervale", "", "Spectrum Analyzer", last }));
+    }
 }
 
 TEST (ProductInfo, PagesAreHttpsAddressesOnTheSiteAndNothingWithoutOne)

@@ -76,8 +76,14 @@ TEST (SpectrumCurvePath, SmallCurves)
 
               EXPECT_FLOAT_EQ (bounds.getRight(), binX[lastColumnStart]);
           } },
+        // 10 dB above the top is 75 px above the plot: the path runs along the edge of its
+        // band instead, 8 px above the plot, out of sight.
         { "above the top level draws above the plot", [&] { return flatCurve (a, 13.0f); }, false,
-          [&] (const juce::Path& path) { EXPECT_NEAR (path.getBounds().getY(), -h * 10.0f / 73.0f, 0.01f); } },
+          [&] (const juce::Path& path)
+          {
+              EXPECT_FLOAT_EQ (path.getBounds().getY(), -8.0f);
+              EXPECT_FLOAT_EQ (path.getBounds().getBottom(), -8.0f);
+          } },
         { "the loudest bin of a column wins, at its own x", [&]
           {
               auto c = flatCurve (a, -70.0f);

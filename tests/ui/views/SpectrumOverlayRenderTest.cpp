@@ -4,14 +4,15 @@
 #include "support/ComponentSnapshot.h"
 #include "support/MouseEvents.h"
 #include "support/ScopedTheme.h"
+#include "support/TemporaryFolder.h"
 #include "ui/toolkit/Theme.h"
 
 #include <gtest/gtest.h>
 
 TEST (SpectrumOverlayRender, EveryThemeShowsLinesTargetHoverAndAudition)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("talvenor-render-target", ".json", false);
+    const TemporaryFolder temp { "talvenor-render-target" };
+    const auto file = temp / "target.json";
 
     for (const auto [theme, name] : allThemes)
     {
@@ -69,6 +70,4 @@ TEST (SpectrumOverlayRender, EveryThemeShowsLinesTargetHoverAndAudition)
 
         a.mouseUp (mouseEventAt (a, { rig.xOf (2000.0f), rig.yOf (-20.0f) }, juce::ModifierKeys::rightButtonModifier));
     }
-
-    file.deleteFile();
 }

@@ -2,6 +2,7 @@
 // curves of another FFT length, failed writes and the overwrite question.
 #include "SpectrumAnalyzerRig.h"
 #include "support/ComponentSnapshot.h"
+#include "support/TemporaryFolder.h"
 #include "ui/views/TargetCurve.h"
 #include "ui/views/TargetCurveWriter.h"
 
@@ -11,25 +12,21 @@ namespace
 {
     struct TempFolder
     {
-        TempFolder() { folder.createDirectory(); }
-        ~TempFolder() { folder.deleteRecursively(); }
-
-        juce::File operator/ (const juce::String& name) const { return folder.getChildFile (name); }
+        juce::File operator/ (const juce::String& name) const { return temp / name; }
 
         // Every file in the folder, hidden ones included.
         juce::StringArray names() const
         {
             juce::StringArray result;
 
-            for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            for (const auto& f : temp.getFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
                 result.add (f.getFileName());
 
             result.sort (false);
             return result;
         }
 
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("talvenor-target", "", false);
+        TemporaryFolder temp { "talvenor-target" };
     };
 
     // An analyser whose holds have seen a 1 kHz sine at the given FFT order.
@@ -199,6 +196,12 @@ TEST (TargetCurveFile, HostileFilesAreRefusedAndLeaveNoTarget)
         { "primary one short", fileText ("target_curve", "6", "4", "48000", threeLevels, fourLevels), false },
         { "secondary one short", fileText ("target_curve", "6", "4", "48000", fourLevels, threeLevels), false },
         { "1e39", fileText ("target_curve", "6", "4", "48000", "-10, 1e39, -30, -40", fourLevels), false },
+        { "1e30", fileText ("target_curve", "6", "4", "48000", "-10, 1e30, -30, -40", fourLevels), false },
+        { "1001 dB", fileText ("target_curve", "6", "4", "48000", "-10, 1001, -30, -40", fourLevels), false },
+        { "-1001 dB", fileText ("target_curve", "6", "4", "48000", fourLevels, "-10, -20, -1001, -40"), false },
+        { "-1e30 dB", fileText ("target_curve", "6", "4", "48000", fourLevels, "-1e30, -20, -30, -40"), false },
+        { "1000.0001 dB", fileText ("target_curve", "6", "4", "48000", "1000.0001, -20, -30, -40", fourLevels), false },
+        { "+-1000 dB", fileText ("target_curve", "6", "4", "48000", "1000, -1000, 1000, -1000", "-1000, 1000, 0, 1e3"), true },
         { "null level", fileText ("target_curve", "6", "4", "48000", "-10, null, -30, -40", fourLevels), false },
         { "string level", fileText ("target_curve", "6", "4", "48000", "-10, \"1\", -30, -40", fourLevels), false },
         { "boolean level", fileText ("target_curve", "6", "4", "48000", fourLevels, "-10, true, -30, -40"), false },
@@ -247,6 +250,93 @@ TEST (TargetCurveFile, HostileFilesAreRefusedAndLeaveNoTarget)
 
     EXPECT_FALSE (a.loadTargetCurveFromFile (temp / "missing.json"));
     EXPECT_FALSE (a.hasTargetCurve());
+}
+
+namespace
+{
+    // 4097 levels at 48 kHz: -1000 dB below 200 Hz, -30 dB up to 1 kHz, +1000 dB up to 3 kHz,
+    // -30 dB up to 8 kHz, then +1000 and -1000 dB bin by bin.
+    juce::String levelsAtTheEdgesOfTheRange()
+    {
+        juce::StringArray levels;
+
+        for (int i = 0; i < 4097; ++i)
+        {
+            const auto hz = i * 48000.0 / 8192.0;
+            const auto db = hz < 200.0 ? -1000 : hz < 1000.0 ? -30 : hz < 3000.0 ? 1000 : hz < 8000.0 ? -30 : i % 2 == 0 ? 1000 : -1000;
+            levels.add (juce::String (db));
+        }
+
+        return levels.joinIntoString (", ");
+    }
+
+    float lengthOf (const juce::Path& path)
+    {
+        float length = 0.0f;
+
+        for (juce::PathFlatteningIterator it (path); it.next();)
+            length += juce::Point<float> (it.x1, it.y1).getDistanceFrom ({ it.x2, it.y2 });
+
+        return length;
+    }
+}
+
+// Levels far off the plot are drawn as a curve running along its edges: the dashes stay few
+// and near the plot, and where the levels are on the plot the dashes are where they belong.
+TEST (TargetCurveFile, ACurveAtPlusAndMinus1000DbIsDrawnWithinThePlot)
+{
+    TempFolder temp;
+    SpectrumAnalyzerRig rig;
+    auto& a = rig.analyzer;
+    const auto levels = levelsAtTheEdgesOfTheRange();
+    const auto file = temp / "edges.json";
+    ASSERT_TRUE (file.replaceWithText (fileText ("target_curve", "8192", "4097", "48000", levels, levels)));
+
+    const auto without = snapshotOf (a);
+    ASSERT_TRUE (a.loadTargetCurveFromFile (file));
+    const auto with = snapshotOf (a);
+    saveSnapshot (with, "TargetCurve-plus-minus-1000dB");
+
+    const auto plot = a.getPlotArea();
+    const auto& target = a.getTargetCurve();
+
+    for (const auto* path : { &target.getPrimaryPath(), &target.getSecondaryPath() })
+    {
+        const auto bounds = path->getBounds();
+        EXPECT_GE (bounds.getY(), -8.0f) << bounds.toString();
+        EXPECT_LE (bounds.getBottom(), plot.getHeight() + 8.0f) << bounds.toString();
+
+        // No longer than a plot's height (with the band beyond it) for every pixel column
+        // it crosses.
+        EXPECT_LE (lengthOf (*path), (plot.getHeight() + 16.0f) * plot.getWidth());
+    }
+
+    // Where the levels lie on the plot, dashes along -30 dB and nothing above or below.
+    const auto changed = [&] (int x, int y) { return with.getPixelAt (x, y) != without.getPixelAt (x, y); };
+    const auto y30 = juce::roundToInt (rig.yOf (-30.0f));
+    int columns = 0, dashed = 0;
+
+    for (const auto [from, to] : { std::pair { 350.0f, 800.0f }, std::pair { 3500.0f, 7000.0f } })
+    {
+        for (auto x = juce::roundToInt (rig.xOf (from)); x < juce::roundToInt (rig.xOf (to)); ++x)
+        {
+            ++columns;
+            auto onTheLine = false;
+
+            for (auto y = (int) plot.getY(); y < (int) plot.getBottom(); ++y)
+            {
+                if (std::abs (y - y30) <= 2)
+                    onTheLine = onTheLine || changed (x, y);
+                else
+                    ASSERT_FALSE (changed (x, y)) << "at " << x << ", " << y;
+            }
+
+            dashed += onTheLine ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT (dashed, columns * 4 / 10) << columns;
+    EXPECT_LT (dashed, columns * 8 / 10) << columns;
 }
 
 TEST (TargetCurveFile, ACurveOfAnotherLengthIsDrawnByFrequency)
