@@ -10,6 +10,7 @@
 #include "services/UpdateChecker.h"
 #include "support/FakeSpectrumSettings.h"
 #include "ui/editor/AnalyzerSettings.h"
+#include "ui/views/ClippedCurvePath.h"
 #include "ui/views/TargetCurve.h"
 
 #include <cmath>
@@ -262,13 +263,14 @@ namespace FuzzTargets
         curve.rebuildPaths (64.0f, 32.0f, { 2048, 1025, 48000.0 },
                             [&range] (juce::Path& path, const std::vector<float>& levels, float width, float height, bool)
                             {
+                                // As the analyser builds its curves: held to a band just beyond the plot.
                                 path.clear();
+                                ClippedCurvePath clipped (path, -8.0f, height + 8.0f);
 
                                 for (size_t i = 1; i < levels.size(); ++i)
                                 {
-                                    const auto x = width * (float) i / (float) levels.size();
-                                    const auto y = range.levelToY (levels[i], height);
-                                    i == 1 ? path.startNewSubPath (x, y) : path.lineTo (x, y);
+                                    const juce::Point<float> p { width * (float) i / (float) levels.size(), range.levelToY (levels[i], height) };
+                                    i == 1 ? clipped.startNewSubPath (p) : clipped.lineTo (p);
                                 }
                             });
         curve.draw (g, {}, true, true, juce::Colours::white, juce::Colours::red);
