@@ -102,6 +102,9 @@ namespace InputLimits
 
                 self.flushText();
 
+                if (self.refused())
+                    return;
+
                 if ((int) self.open.size() >= self.limits.maxDepth)
                     return self.refuse (Refusal::tooDeep);
 
@@ -133,6 +136,9 @@ namespace InputLimits
                     return;
 
                 self.flushText();
+
+                if (self.refused())
+                    return;
 
                 auto closing = std::move (self.open.back());
                 self.open.pop_back();
