@@ -93,6 +93,24 @@ namespace FuzzTargets
             processor.displayState = display;
         }
 
+        // Whether a block holds a "PluginState" document the reader takes, told apart from the
+        // state reader's own work: its magic, its length, its text up to a zero byte.
+        bool holdsReadableState (const uint8_t* data, size_t size)
+        {
+            if (size <= 8 || std::memcmp (data, "VC2!", 4) != 0)
+                return false;
+
+            const auto length = (size_t) juce::ByteOrder::littleEndianInt (data + 4);
+
+            if (length == 0 || length > size - 8)
+                return false;
+
+            const auto* text = reinterpret_cast<const char*> (data + 8);
+            const auto* zero = static_cast<const char*> (std::memchr (text, 0, length));
+            const auto xml = InputLimits::parseXml (text, zero != nullptr ? (size_t) (zero - text) : length, { 1 << 20, 8 });
+            return xml != nullptr && xml->hasTagName ("PluginState");
+        }
+
         juce::MemoryBlock saveState (TalvenorAudioProcessor& processor)
         {
             juce::MemoryBlock block;
@@ -125,12 +143,15 @@ namespace FuzzTargets
         auto& processor = context.getProcessor();
         setBaseline (processor);
         const auto before = parameterValues (processor);
+        const auto displayBefore = describe (processor.displayState);
 
         const auto loaded = loadPluginState (processor.parameters, processor.displayState, data,
                                              (int) std::min (size, (size_t) std::numeric_limits<int>::max()));
         const auto after = parameterValues (processor);
 
         check (loaded || after == before, "a refused state block changed parameters");
+        check (loaded || describe (processor.displayState) == displayBefore || holdsReadableState (data, size),
+               "a refused state block changed the Display tree");
         check (allFinite (after), "a state block left a parameter that is not finite");
 
         // What was taken saves and reads back the same, and saves the same bytes again.
