@@ -171,22 +171,13 @@ TEST (EditorHelp, WithoutASiteTheItemsThatGoThereAreGreyedAndDoNothing)
 
         EXPECT_EQ (opened.size(), c.pagesOpened) << opened.joinIntoString (" ");
 
-        // As a person sees it: the open menu, then the About box.
-        auto* menu = openHelpMenu (header);
+        // As a person sees it: the open menu, then the About box. Another window taking the
+        // focus may close the menu at any message, so it is drawn at once.
+        const juce::Component::SafePointer<juce::Component> menu (openHelpMenu (header));
         ASSERT_NE (menu, nullptr);
-        pumpMessages (5);
         saveSnapshot (snapshotOf (*menu), "HelpMenu-" + name);
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpUntil ([&]
-                   {
-                       auto& desktop = juce::Desktop::getInstance();
-
-                       for (int i = 0; i < desktop.getNumComponents(); ++i)
-                           if (desktop.getComponent (i) == menu)
-                               return false;
-
-                       return true;
-                   });
+        pumpUntil ([&] { return menu == nullptr; });
 
         header.helpMenuItemChosen (HeaderBar::aboutItem);
         auto* alert = waitForAlert();
