@@ -200,8 +200,7 @@ void TalvenorDSP::processSection (juce::dsp::AudioBlock<float> block, bool prima
 
     dryWetMixer.mixWetSamples (block);
 
-    frequencyAudition.process (context);
-    bandAudition.process (context);
+    FilterPair::processInSeries (frequencyAudition, bandAudition, context);
 
     if (currentStrategy != nullptr)
         currentStrategy->process (context, primaryOn, secondaryOn, primaryGain, secondaryGain,
