@@ -15,140 +15,174 @@ namespace
             x = 0.0f;
     }
 
-    constexpr int lanesPerGroup = 4;
-
-    // The sections of up to two pairs in series over one group of up to four channels, one
-    // channel per lane. Each section: y = x b0 + z1; z1 = x b1 - y a1 + z2; z2 = x b2 - y a2.
-    template <int numSections>
-    struct SectionRun
+    // The pairs' sections in series over a group of channels: each pair runs one pass, its
+    // first section one sample ahead of its second. Returns a bit per channel whose output at
+    // the last sample is not finite: bits 0-3 for the first pair, bits 4-7 for the second.
+    // Each section: y = x b0 + z1; z1 = x b1 - y a1 + z2; z2 = x b2 - y a2.
+    struct PairStates
     {
-        const std::array<float, 5>* coefficients[numSections];
-        float* z1[numSections];
-        float* z2[numSections];
-
-        // Returns a bit per lane whose output at the last sample is not finite: bit 0-3 for the
-        // first pair's output, bit 4-7 for the second pair's.
-        int run (float* const* channels, int numLanes, size_t numSamples) const noexcept
-        {
-           #if defined (__SSE2__)
-            __m128 b0[numSections], b1[numSections], b2[numSections], a1[numSections], a2[numSections];
-            __m128 s1[numSections], s2[numSections];
-
-            for (int k = 0; k < numSections; ++k)
-            {
-                const auto& c = *coefficients[k];
-                b0[k] = _mm_set1_ps (c[0]);
-                b1[k] = _mm_set1_ps (c[1]);
-                b2[k] = _mm_set1_ps (c[2]);
-                a1[k] = _mm_set1_ps (c[3]);
-                a2[k] = _mm_set1_ps (c[4]);
-                s1[k] = _mm_loadu_ps (z1[k]);
-                s2[k] = _mm_loadu_ps (z2[k]);
-            }
-
-            const auto load = [channels, numLanes] (size_t i) noexcept
-            {
-                switch (numLanes)
-                {
-                    case 1:  return _mm_load_ss (channels[0] + i);
-                    case 2:  return _mm_unpacklo_ps (_mm_load_ss (channels[0] + i), _mm_load_ss (channels[1] + i));
-                    case 3:  return _mm_set_ps (0.0f, channels[2][i], channels[1][i], channels[0][i]);
-                    default: return _mm_set_ps (channels[3][i], channels[2][i], channels[1][i], channels[0][i]);
-                }
-            };
-
-            const auto store = [channels, numLanes] (size_t i, __m128 v) noexcept
-            {
-                alignas (16) float values[lanesPerGroup];
-                _mm_store_ps (values, v);
-
-                for (int lane = 0; lane < numLanes; ++lane)
-                    channels[lane][i] = values[lane];
-            };
-
-            auto afterFirstPair = _mm_setzero_ps();
-            auto x = _mm_setzero_ps();
-
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                x = load (i);
-
-                for (int k = 0; k < numSections; ++k)
-                {
-                    const auto y = _mm_add_ps (_mm_mul_ps (x, b0[k]), s1[k]);
-                    s1[k] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1[k]), _mm_mul_ps (y, a1[k])), s2[k]);
-                    s2[k] = _mm_sub_ps (_mm_mul_ps (x, b2[k]), _mm_mul_ps (y, a2[k]));
-                    x = y;
-
-                    if (k == 1)
-                        afterFirstPair = y;
-                }
-
-                store (i, x);
-            }
-
-            // Only the lanes in use: a channel outside the block keeps its states.
-            for (int k = 0; k < numSections; ++k)
-            {
-                alignas (16) float values1[lanesPerGroup], values2[lanesPerGroup];
-                _mm_store_ps (values1, s1[k]);
-                _mm_store_ps (values2, s2[k]);
-
-                for (int lane = 0; lane < numLanes; ++lane)
-                {
-                    z1[k][lane] = values1[lane];
-                    z2[k][lane] = values2[lane];
-                }
-            }
-
-            if (numSamples == 0)
-                return 0;
-
-            const auto lanes = (1 << numLanes) - 1;
-            const auto nonFinite = [lanes] (__m128 v) noexcept
-            {
-                return ~_mm_movemask_ps (_mm_cmpeq_ps (_mm_sub_ps (v, v), _mm_setzero_ps())) & lanes;
-            };
-
-            return nonFinite (afterFirstPair) | (numSections > 2 ? nonFinite (x) << 4 : 0);
-           #else
-            int result = 0;
-
-            for (int lane = 0; lane < numLanes; ++lane)
-            {
-                auto* samples = channels[lane];
-                float afterFirstPair = 0.0f, x = 0.0f;
-
-                for (size_t i = 0; i < numSamples; ++i)
-                {
-                    x = samples[i];
-
-                    for (int k = 0; k < numSections; ++k)
-                    {
-                        const auto& c = *coefficients[k];
-                        auto& s1 = z1[k][lane];
-                        auto& s2 = z2[k][lane];
-                        const auto y = x * c[0] + s1;
-                        s1 = x * c[1] - y * c[3] + s2;
-                        s2 = x * c[2] - y * c[4];
-                        x = y;
-
-                        if (k == 1)
-                            afterFirstPair = y;
-                    }
-
-                    samples[i] = x;
-                }
-
-                if (numSamples > 0)
-                    result |= (std::isfinite (afterFirstPair) ? 0 : 1 << lane)
-                            | (numSections > 2 && ! std::isfinite (x) ? 1 << (lane + 4) : 0);
-            }
-
-            return result;
-           #endif
-        }
+        const std::array<float, 5>* coefficients;
+        float* firstZ1;
+        float* firstZ2;
+        float* secondZ1;
+        float* secondZ2;
     };
+
+   #if defined (__SSE2__)
+    constexpr int channelsPerGroup = 2;
+
+    // Lanes 0 and 1 hold the first section of channels 0 and 1 at sample t, lanes 2 and 3 the
+    // second section of the same channels at sample t - 1. A second pair runs one more sample
+    // behind, fed by the first pair's output. Where a lane has no sample (at the ends of the
+    // block, or an unused channel) its states are kept.
+    template <int numPairs>
+    int runGroup (const PairStates* pairs, float* const* channels, int numChannels, int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return 0;
+
+        const auto laneStates = [numChannels] (const float* first, const float* second)
+        {
+            return _mm_set_ps (numChannels > 1 ? second[1] : 0.0f, second[0], numChannels > 1 ? first[1] : 0.0f, first[0]);
+        };
+
+        constexpr auto size = (std::size_t) numPairs;
+        __m128 b0[size], b1[size], b2[size], a1[size], a2[size];
+        __m128 z1[size], z2[size], previous[size], lastOutput[size];
+
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto& c = *pairs[p].coefficients;
+            b0[p] = _mm_set1_ps (c[0]);
+            b1[p] = _mm_set1_ps (c[1]);
+            b2[p] = _mm_set1_ps (c[2]);
+            a1[p] = _mm_set1_ps (c[3]);
+            a2[p] = _mm_set1_ps (c[4]);
+            z1[p] = laneStates (pairs[p].firstZ1, pairs[p].secondZ1);
+            z2[p] = laneStates (pairs[p].firstZ2, pairs[p].secondZ2);
+            previous[p] = lastOutput[p] = _mm_setzero_ps();
+        }
+
+        auto* left = channels[0];
+        auto* right = numChannels > 1 ? channels[1] : nullptr;
+        const auto usedLanes = _mm_castsi128_ps (numChannels > 1 ? _mm_set1_epi32 (-1) : _mm_set_epi32 (0, -1, 0, -1));
+
+        const auto step = [&] (int t, bool masked)
+        {
+            auto input = _mm_setzero_ps();
+
+            if (t < numSamples)
+                input = right != nullptr ? _mm_unpacklo_ps (_mm_load_ss (left + t), _mm_load_ss (right + t))
+                                         : _mm_load_ss (left + t);
+
+            for (int p = 0; p < numPairs; ++p)
+            {
+                const auto x = _mm_movelh_ps (input, previous[p]);
+                const auto y = _mm_add_ps (_mm_mul_ps (x, b0[p]), z1[p]);
+                auto newZ1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1[p]), _mm_mul_ps (y, a1[p])), z2[p]);
+                auto newZ2 = _mm_sub_ps (_mm_mul_ps (x, b2[p]), _mm_mul_ps (y, a2[p]));
+
+                if (masked)
+                {
+                    // Pair p's first section is at sample t - p, its second at t - p - 1.
+                    const auto firstRuns = t - p >= 0 && t - p < numSamples ? -1 : 0;
+                    const auto secondRuns = t - p - 1 >= 0 && t - p - 1 < numSamples ? -1 : 0;
+                    const auto runs = _mm_and_ps (usedLanes, _mm_castsi128_ps (_mm_set_epi32 (secondRuns, secondRuns, firstRuns, firstRuns)));
+                    newZ1 = _mm_or_ps (_mm_and_ps (runs, newZ1), _mm_andnot_ps (runs, z1[p]));
+                    newZ2 = _mm_or_ps (_mm_and_ps (runs, newZ2), _mm_andnot_ps (runs, z2[p]));
+                }
+
+                z1[p] = newZ1;
+                z2[p] = newZ2;
+                previous[p] = y;
+                input = _mm_movehl_ps (y, y);   // the pair's output, in lanes 0 and 1
+
+                if (t == numSamples + p)
+                    lastOutput[p] = input;
+            }
+
+            if (t >= numPairs)
+            {
+                _mm_store_ss (left + t - numPairs, input);
+
+                if (right != nullptr)
+                    _mm_store_ss (right + t - numPairs, _mm_shuffle_ps (input, input, 1));
+            }
+        };
+
+        const auto end = numSamples + numPairs;
+        const auto steady = right != nullptr ? numSamples : numPairs;
+        int t = 0;
+
+        for (; t < numPairs; ++t)
+            step (t, true);
+
+        for (; t < steady; ++t)
+            step (t, false);
+
+        for (; t < end; ++t)
+            step (t, true);
+
+        int result = 0;
+
+        for (int p = 0; p < numPairs; ++p)
+        {
+            alignas (16) float values1[4], values2[4];
+            _mm_store_ps (values1, z1[p]);
+            _mm_store_ps (values2, z2[p]);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                pairs[p].firstZ1[channel] = values1[channel];
+                pairs[p].secondZ1[channel] = values1[channel + 2];
+                pairs[p].firstZ2[channel] = values2[channel];
+                pairs[p].secondZ2[channel] = values2[channel + 2];
+            }
+
+            const auto finite = _mm_movemask_ps (_mm_cmpeq_ps (_mm_sub_ps (lastOutput[p], lastOutput[p]), _mm_setzero_ps()));
+            result |= (~finite & ((1 << numChannels) - 1)) << (4 * p);
+        }
+
+        return result;
+    }
+   #else
+    constexpr int channelsPerGroup = 1;
+
+    template <int numPairs>
+    int runGroup (const PairStates* pairs, float* const* channels, int, int numSamples) noexcept
+    {
+        auto* samples = channels[0];
+        int result = 0;
+
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto& c = *pairs[p].coefficients;
+            float* z1[] = { pairs[p].firstZ1, pairs[p].secondZ1 };
+            float* z2[] = { pairs[p].firstZ2, pairs[p].secondZ2 };
+            float x = 0.0f;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                x = samples[i];
+
+                for (int k = 0; k < 2; ++k)
+                {
+                    const auto y = x * c[0] + *z1[k];
+                    *z1[k] = x * c[1] - y * c[3] + *z2[k];
+                    *z2[k] = x * c[2] - y * c[4];
+                    x = y;
+                }
+
+                samples[i] = x;
+            }
+
+            if (numSamples > 0 && ! std::isfinite (x))
+                result |= 1 << (4 * p);
+        }
+
+        return result;
+    }
+   #endif
 }
 
 void FilterPair::set (bool shouldBeActive, float newFrequencyHz, float newQ) noexcept
@@ -162,8 +196,7 @@ void FilterPair::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
 
-    // Whole groups of lanes, so the audio thread reads and writes the states four at a time.
-    const auto numStates = ((size_t) spec.numChannels + lanesPerGroup - 1) / lanesPerGroup * lanesPerGroup;
+    const auto numStates = (size_t) spec.numChannels;
 
     for (auto* section : { &first, &second })
     {
@@ -247,44 +280,32 @@ void FilterPair::endBlock (bool endedNonFinite) noexcept
 void FilterPair::runSections (FilterPair* const* pairs, int numPairs, const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numChannels = (int) juce::jmin (block.getNumChannels(), pairs[0]->first.z1.size());
-    const auto numSamples = block.getNumSamples();
-    bool nonFinite[2] = { false, false };
+    const auto numSamples = (int) block.getNumSamples();
+    int flags = 0;
 
-    for (int group = 0; group < numChannels; group += lanesPerGroup)
+    for (int group = 0; group < numChannels; group += channelsPerGroup)
     {
-        float* channels[lanesPerGroup] = {};
-        const auto numLanes = juce::jmin (lanesPerGroup, numChannels - group);
+        float* channels[channelsPerGroup] = {};
+        const auto groupChannels = juce::jmin (channelsPerGroup, numChannels - group);
 
-        for (int lane = 0; lane < numLanes; ++lane)
-            channels[lane] = block.getChannelPointer ((size_t) (group + lane));
+        for (int channel = 0; channel < groupChannels; ++channel)
+            channels[channel] = block.getChannelPointer ((size_t) (group + channel));
 
-        const auto statesOf = [group] (States& section) { return std::make_pair (section.z1.data() + group, section.z2.data() + group); };
-        int flags = 0;
+        PairStates states[2] = {};
 
-        if (numPairs == 1)
+        for (int p = 0; p < numPairs; ++p)
         {
-            auto& p = *pairs[0];
-            SectionRun<2> sections { { &p.coefficients, &p.coefficients },
-                                     { statesOf (p.first).first, statesOf (p.second).first },
-                                     { statesOf (p.first).second, statesOf (p.second).second } };
-            flags = sections.run (channels, numLanes, numSamples);
-        }
-        else
-        {
-            auto& p = *pairs[0];
-            auto& r = *pairs[1];
-            SectionRun<4> sections { { &p.coefficients, &p.coefficients, &r.coefficients, &r.coefficients },
-                                     { statesOf (p.first).first, statesOf (p.second).first, statesOf (r.first).first, statesOf (r.second).first },
-                                     { statesOf (p.first).second, statesOf (p.second).second, statesOf (r.first).second, statesOf (r.second).second } };
-            flags = sections.run (channels, numLanes, numSamples);
+            auto& pair = *pairs[p];
+            states[p] = { &pair.coefficients, pair.first.z1.data() + group, pair.first.z2.data() + group,
+                          pair.second.z1.data() + group, pair.second.z2.data() + group };
         }
 
-        nonFinite[0] = nonFinite[0] || (flags & 0x0f) != 0;
-        nonFinite[1] = nonFinite[1] || (flags & 0xf0) != 0;
+        flags |= numPairs == 1 ? runGroup<1> (states, channels, groupChannels, numSamples)
+                               : runGroup<2> (states, channels, groupChannels, numSamples);
     }
 
     for (int p = 0; p < numPairs; ++p)
-        pairs[p]->endBlock (nonFinite[p]);
+        pairs[p]->endBlock ((flags & (0x0f << (4 * p))) != 0);
 }
 
 void FilterPair::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
