@@ -279,13 +279,8 @@ void LoudnessMeter::updateLoudnessRange() noexcept
     const int lo = juce::jlimit (0, m - 1, (int) std::floor ((m - 1) * 0.1));
     const int hi = juce::jlimit (0, m - 1, (int) std::floor ((m - 1) * 0.95));
 
-    // Everything before the hi-th is no larger, so the lo-th is found among those.
-    std::nth_element (scratch, scratch + hi, scratch + m);
-
-    if (lo < hi)
-        std::nth_element (scratch, scratch + lo, scratch + hi);
-
-    const float low = scratch[lo], high = scratch[hi];
+    // The copied powers are positive (at least the absolute gate) and finite.
+    const auto [low, high] = rangeSelector.select (scratch, m, lo, hi);
     const float range = low > 0.0f && high > low ? std::max (0.0f, (float) (10.0 * std::log10 ((double) high / (double) low)))
                                                  : 0.0f;
     loudnessRange.store (range, std::memory_order_relaxed);

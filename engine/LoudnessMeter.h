@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KWeighting.h"
+#include "PositiveRankSelector.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -73,6 +74,7 @@ private:
     int shortTermIndex = 0, shortTermCount = 0, rangeCounter = 0;
 
     std::vector<float> rangeScratch;
+    PositiveRankSelector rangeSelector { maxShortTermPowers };
 
     std::vector<std::atomic<float>> shortTermHistory;
     std::atomic<int> historyCount { 0 };
