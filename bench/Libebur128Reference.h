@@ -12,7 +12,8 @@
 // libebur128 measuring what the loudness meter measures (momentary, short-term, integrated,
 // range, sample peak) on the looped pink noise, fed in host blocks as a plug-in would be.
 // It computes the integrated value and the range only when asked: here once at the end,
-// while the meter updates them every second, so the comparison favours libebur128.
+// while the meter updates them every second, so the comparison favours libebur128. Setting
+// up and freeing its state is not timed.
 struct Libebur128Reference
 {
     double seconds = 0.0, integrated = 0.0, range = 0.0, samplePeak = 0.0;
@@ -21,9 +22,9 @@ struct Libebur128Reference
     {
         const auto& noise = StereoPinkNoise::get();
         Libebur128Reference result;
-        const auto start = std::chrono::steady_clock::now();
         auto* state = ebur128_init (2, (unsigned long) StereoPinkNoise::sampleRate,
                                     EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_SAMPLE_PEAK);
+        const auto start = std::chrono::steady_clock::now();
         std::size_t position = 0;
 
         for (std::size_t done = 0; done < numSamples;)
@@ -40,8 +41,8 @@ struct Libebur128Reference
         ebur128_sample_peak (state, 0, &peakLeft);
         ebur128_sample_peak (state, 1, &peakRight);
         result.samplePeak = std::max (peakLeft, peakRight);
-        ebur128_destroy (&state);
         result.seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        ebur128_destroy (&state);
         return result;
     }
 };

@@ -65,7 +65,8 @@ BENCHMARK (LoudnessMeterOneSecondStereo48k)->Unit (benchmark::kMicrosecond);
 
 #if TALVENOR_BENCH_WITH_EBUR128
 // Ten minutes of stereo pink noise at 48 kHz in 512-sample blocks through this meter and
-// through libebur128 with the same measurements (M, S, I, LRA, sample peak), timed in turn.
+// through libebur128 with the same measurements (M, S, I, LRA, sample peak), timed in turn
+// (neither's setup is timed).
 //   speedRatio: libebur128's time over this meter's (how many times as fast this meter is)
 //   ours_I / libebur128_I, ours_LRA / libebur128_LRA: the results, which agree
 static void LoudnessMeterAgainstLibebur128TenMinutes (benchmark::State& state)
@@ -78,9 +79,9 @@ static void LoudnessMeterAgainstLibebur128TenMinutes (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
         LoudnessMeter meter;
         meter.prepare (sampleRate);
+        const auto start = std::chrono::steady_clock::now();
         feedMeter (meter, tenMinutes, hostBlock);
         ourIntegrated = meter.getIntegratedLufs();
         ourRange = meter.getLoudnessRange();
