@@ -15,10 +15,7 @@ namespace
             x = 0.0f;
     }
 
-    // The pairs' sections in series over a group of channels: each pair runs one pass, its
-    // first section one sample ahead of its second. Returns a bit per channel whose output at
-    // the last sample is not finite: bits 0-3 for the first pair, bits 4-7 for the second.
-    // Each section: y = x b0 + z1; z1 = x b1 - y a1 + z2; z2 = x b2 - y a2.
+    // One pair's coefficients and its sections' states, from the group's first channel on.
     struct PairStates
     {
         const std::array<float, 5>* coefficients;
@@ -28,6 +25,10 @@ namespace
         float* secondZ2;
     };
 
+    // runGroup: the pairs' sections in series over a group of channels. Returns a bit per
+    // channel whose output at the last sample is not finite: from bit 0 for the first pair,
+    // from bit 4 for the second. Each section: y = x b0 + z1; z1 = x b1 - y a1 + z2;
+    // z2 = x b2 - y a2, as JUCE's IIR filter computes it.
    #if defined (__SSE2__)
     constexpr int channelsPerGroup = 2;
 
