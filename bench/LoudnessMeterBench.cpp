@@ -1,57 +1,22 @@
+#include "Libebur128Reference.h"
+#include "StereoPinkNoise.h"
 #include "engine/LoudnessMeter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <vector>
 
-#if TALVENOR_BENCH_WITH_EBUR128
- #include <ebur128.h>
-#endif
-
-// Costs of the loudness meter, as ratios to real time at 48 kHz stereo.
+// Costs of the loudness meter, as ratios to real time at 48 kHz stereo, on stereo pink noise.
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-
-    // Ten seconds of stereo noise whose level steps every 700 ms, looped for longer runs.
-    struct ProgrammeLoop
-    {
-        std::vector<float> left, right, interleaved;
-
-        ProgrammeLoop()
-        {
-            juce::Random random (42);
-            const auto length = (std::size_t) (sampleRate * 10.0);
-            left.resize (length);
-            right.resize (length);
-            interleaved.resize (length * 2);
-
-            for (std::size_t i = 0; i < length; ++i)
-            {
-                const auto gain = std::pow (10.0f, -(float) ((i / 33600) % 7) * 5.0f / 20.0f);
-                left[i] = gain * (random.nextFloat() * 2.0f - 1.0f);
-                right[i] = gain * (random.nextFloat() * 2.0f - 1.0f);
-                interleaved[2 * i] = left[i];
-                interleaved[2 * i + 1] = right[i];
-            }
-        }
-
-        std::size_t size() const { return left.size(); }
-    };
-
-    const ProgrammeLoop& programme()
-    {
-        static const ProgrammeLoop loop;
-        return loop;
-    }
+    constexpr double sampleRate = StereoPinkNoise::sampleRate;
 
     // Feeds numSamples of the looped programme in host blocks; with worstBlockSeconds, also
     // times every block and keeps the longest.
     void feedMeter (LoudnessMeter& meter, std::size_t numSamples, int hostBlock, double* worstBlockSeconds = nullptr)
     {
-        const auto& loop = programme();
+        const auto& loop = StereoPinkNoise::get();
         juce::AudioBuffer<float> block;
         std::size_t position = 0;
 
@@ -99,50 +64,32 @@ static void LoudnessMeterOneSecondStereo48k (benchmark::State& state)
 BENCHMARK (LoudnessMeterOneSecondStereo48k)->Unit (benchmark::kMicrosecond);
 
 #if TALVENOR_BENCH_WITH_EBUR128
-// The same ten minutes of stereo audio at 48 kHz in 512-sample blocks through this meter
-// and through libebur128 in modes M, S, I and LRA (which computes its integrated value and
-// range only when asked, here once at the end; this meter updates them every second). The
-// integrated values agree; the ranges differ on this stepped programme because libebur128
-// takes a short-term value for the range once a second, this meter every 100 ms.
+// Ten minutes of stereo pink noise at 48 kHz in 512-sample blocks through this meter and
+// through libebur128 with the same measurements (M, S, I, LRA, sample peak), timed in turn
+// (neither's setup is timed).
+//   speedRatio: libebur128's time over this meter's (how many times as fast this meter is)
+//   ours_I / libebur128_I, ours_LRA / libebur128_LRA: the results, which agree
 static void LoudnessMeterAgainstLibebur128TenMinutes (benchmark::State& state)
 {
     constexpr std::size_t tenMinutes = (std::size_t) (sampleRate * 600.0);
     constexpr int hostBlock = 512;
-    const auto& loop = programme();
     double ourSeconds = 0.0, theirSeconds = 0.0;
-    float ourIntegrated = 0.0f, ourRange = 0.0f;
-    double theirIntegrated = 0.0, theirRange = 0.0;
+    float ourIntegrated = 0.0f, ourRange = 0.0f, ourPeak = 0.0f;
+    Libebur128Reference theirs;
 
     for (auto _ : state)
     {
-        {
-            const auto start = std::chrono::steady_clock::now();
-            LoudnessMeter meter;
-            meter.prepare (sampleRate);
-            feedMeter (meter, tenMinutes, hostBlock);
-            ourIntegrated = meter.getIntegratedLufs();
-            ourRange = meter.getLoudnessRange();
-            ourSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        }
+        LoudnessMeter meter;
+        meter.prepare (sampleRate);
+        const auto start = std::chrono::steady_clock::now();
+        feedMeter (meter, tenMinutes, hostBlock);
+        ourIntegrated = meter.getIntegratedLufs();
+        ourRange = meter.getLoudnessRange();
+        ourPeak = meter.getMaxPeakDb();
+        ourSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
-        {
-            const auto start = std::chrono::steady_clock::now();
-            auto* ebur = ebur128_init (2, (unsigned long) sampleRate, EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA);
-            std::size_t position = 0;
-
-            for (std::size_t done = 0; done < tenMinutes;)
-            {
-                const auto count = std::min ({ (std::size_t) hostBlock, tenMinutes - done, loop.size() - position });
-                ebur128_add_frames_float (ebur, loop.interleaved.data() + 2 * position, count);
-                done += count;
-                position = (position + count) % loop.size();
-            }
-
-            ebur128_loudness_global (ebur, &theirIntegrated);
-            ebur128_loudness_range (ebur, &theirRange);
-            ebur128_destroy (&ebur);
-            theirSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        }
+        theirs = Libebur128Reference::run (tenMinutes, hostBlock);
+        theirSeconds += theirs.seconds;
     }
 
     const double audioSeconds = 600.0 * (double) state.iterations();
@@ -150,9 +97,11 @@ static void LoudnessMeterAgainstLibebur128TenMinutes (benchmark::State& state)
     state.counters["libebur128_xRealTime"] = audioSeconds / theirSeconds;
     state.counters["speedRatio"] = theirSeconds / ourSeconds;
     state.counters["ours_I"] = ourIntegrated;
-    state.counters["libebur128_I"] = theirIntegrated;
+    state.counters["libebur128_I"] = theirs.integrated;
     state.counters["ours_LRA"] = ourRange;
-    state.counters["libebur128_LRA"] = theirRange;
+    state.counters["libebur128_LRA"] = theirs.range;
+    state.counters["ours_peakDb"] = ourPeak;
+    state.counters["libebur128_peakDb"] = 20.0 * std::log10 (theirs.samplePeak);
 }
 BENCHMARK (LoudnessMeterAgainstLibebur128TenMinutes)->Iterations (3)->Unit (benchmark::kMillisecond);
 #endif

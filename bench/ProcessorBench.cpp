@@ -1,8 +1,13 @@
+#include "Libebur128Reference.h"
 #include "RealtimeBudget.h"
+#include "StereoPinkNoise.h"
 #include "engine/TalvenorAudioProcessor.h"
 #include "support/HostLikePrepare.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
 
 namespace
 {
@@ -81,3 +86,71 @@ namespace
 BENCHMARK (processorProcessBlock)
     ->ArgNames ({ "block", "sidechain" })
     ->ArgsProduct ({ { 64, 512, 4096 }, { 0, 1 } });
+
+// processBlock at 48 kHz in 512-sample blocks in each channel mode, with the auditions off and
+// with both on, over ten seconds of stereo pink noise copied in block by block as a host
+// delivers it (two views registered), and libebur128 (M, S, I, LRA, sample peak) on the same
+// audio in the same blocks, timed in turn.
+//   budget_percent:      processBlock's time as a percentage of the audio's duration (of one core)
+//   libebur128_percent:  the same for libebur128
+//   ratio_to_libebur128: processBlock's time over libebur128's
+static void processorProcessBlockPerMode (benchmark::State& state)
+{
+    constexpr double sampleRate = StereoPinkNoise::sampleRate;
+    constexpr int blockSize = 512;
+    const auto mode = (int) state.range (0);
+    const auto auditions = state.range (1) != 0;
+    const auto& noise = StereoPinkNoise::get();
+    const auto numBlocks = (int) (noise.size() / blockSize);
+    const auto audioSeconds = numBlocks * blockSize / sampleRate;
+
+    TalvenorAudioProcessor processor;
+    processor.dsp.setChannelMode (mode);
+    prepareLikeAHost (processor, sampleRate, blockSize);
+    processor.setFrequencyAudition (auditions, 1000.0f, 4.0f);
+    processor.setBandAudition (auditions, 1300.0f, 0.9286f);
+
+    CopyingSink spectrum (blockSize), scope (blockSize);
+    processor.addAudioDataSink (&spectrum);
+    processor.addAudioDataSink (&scope);
+
+    juce::AudioBuffer<float> block (juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    double ourSeconds = 0.0, theirSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            block.copyFrom (0, 0, noise.left.data() + b * blockSize, blockSize);
+            block.copyFrom (1, 0, noise.right.data() + b * blockSize, blockSize);
+            processor.processBlock (block, midi);
+        }
+
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        ourSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+       #if TALVENOR_BENCH_WITH_EBUR128
+        theirSeconds += Libebur128Reference::run ((std::size_t) (numBlocks * blockSize), blockSize).seconds;
+       #endif
+    }
+
+    const auto iterations = (double) state.iterations();
+    state.counters["budget_percent"] = 100.0 * ourSeconds / (audioSeconds * iterations);
+
+    if (theirSeconds > 0.0)
+    {
+        state.counters["libebur128_percent"] = 100.0 * theirSeconds / (audioSeconds * iterations);
+        state.counters["ratio_to_libebur128"] = ourSeconds / theirSeconds;
+    }
+
+    const std::string modeName = mode == 0 ? "M/S" : mode == 1 ? "L/R" : "TRN";
+    state.SetLabel (modeName + (auditions ? ", auditions on" : ", auditions off"));
+}
+
+BENCHMARK (processorProcessBlockPerMode)
+    ->ArgNames ({ "mode", "auditions" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);

@@ -29,12 +29,6 @@ namespace
         return peak > silencePower ? std::max (noValue, (float) (20.0 * std::log10 ((double) peak))) : noValue;
     }
 
-    // A non-finite sample counts as silence, so one NaN cannot poison the filters.
-    inline float finiteOrZero (float x) noexcept
-    {
-        return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f;
-    }
-
     // Stores a power in a ring the size of the store; true when the once-a-second update is due.
     bool storeForUpdate (std::vector<float>& store, int& index, int& count, int& counter, float power) noexcept
     {
@@ -58,17 +52,17 @@ namespace
         double lufs() const noexcept { return 10.0 * std::log10 (sum / count) + lufsOffset; }
     };
 
+    // Without a branch, which noise near the gate would mispredict; adding 0 keeps the sum exact.
     GatedSum sumAtOrAbove (const float* powers, int numPowers, double gate) noexcept
     {
         GatedSum result;
 
         for (int i = 0; i < numPowers; ++i)
         {
-            if ((double) powers[i] >= gate)
-            {
-                result.sum += (double) powers[i];
-                ++result.count;
-            }
+            const auto power = (double) powers[i];
+            const bool passes = power >= gate;
+            result.sum += passes ? power : 0.0;
+            result.count += passes ? 1 : 0;
         }
 
         return result;
@@ -93,35 +87,7 @@ void LoudnessMeter::prepare (double newSampleRate)
     blockEnergy = 0.0;
     blockPeak = 0.0f;
 
-    // K-weighting from its analogue parameters, valid for any rate.
-    Biquad shelf;
-    {
-        const double k = std::tan (5284.078578647628 / sampleRate);
-        const double vh = std::pow (10.0, 0.19999219269865);
-        const double vb = std::pow (vh, 0.4996667741545416);
-        const double q = 0.7071752369554196;
-        const double a0 = 1.0 + k / q + k * k;
-        shelf.b0 = (vh + vb * k / q + k * k) / a0;
-        shelf.b1 = 2.0 * (k * k - vh) / a0;
-        shelf.b2 = (vh - vb * k / q + k * k) / a0;
-        shelf.a1 = 2.0 * (k * k - 1.0) / a0;
-        shelf.a2 = (1.0 - k / q + k * k) / a0;
-    }
-
-    Biquad highPass;
-    {
-        const double k = std::tan (119.8061151453059 / sampleRate);
-        const double q = 0.5003270373238773;
-        const double a0 = 1.0 + k / q + k * k;
-        highPass.b0 = 1.0;
-        highPass.b1 = -2.0;
-        highPass.b2 = 1.0;
-        highPass.a1 = 2.0 * (k * k - 1.0) / a0;
-        highPass.a2 = (1.0 - k / q + k * k) / a0;
-    }
-
-    shelfLeft = shelfRight = shelf;
-    highPassLeft = highPassRight = highPass;
+    kWeighting.prepare (sampleRate);
 
     powerRing.fill (0.0f);
     powerIndex = powerCount = 0;
@@ -145,7 +111,7 @@ void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer)
 {
     if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false))
     {
-        clearFilterStates();
+        kWeighting.reset();
         clearStatistics();
     }
 
@@ -161,62 +127,13 @@ void LoudnessMeter::process (const juce::AudioBuffer<float>& buffer)
     for (int done = 0; done < numSamples;)
     {
         const int count = std::min (numSamples - done, blockSize - samplesInBlock);
-        filterSamples (left + done, right + done, count);
+        kWeighting.process (left + done, right + done, count, blockEnergy, blockPeak);
         done += count;
         samplesInBlock += count;
 
         if (samplesInBlock >= blockSize)
             finishBlock();
     }
-}
-
-void LoudnessMeter::filterSamples (const float* left, const float* right, int numSamples) noexcept
-{
-    // Local copies keep the eight filter updates in registers.
-    auto sl = shelfLeft, sr = shelfRight, hl = highPassLeft, hr = highPassRight;
-    double energy = blockEnergy;
-    float peak = blockPeak;
-
-    // One channel's K-weighting, each stage's output rounded to single precision. A value
-    // too large for a float turns a stage non-finite, and NaN would stay in its state for
-    // good: the channel's filter then restarts from silence.
-    const auto weight = [] (Biquad& shelf, Biquad& highPass, float x) noexcept
-    {
-        const auto run = [] (Biquad& f, double in) noexcept
-        {
-            const double y = f.b0 * in + f.z1;
-            f.z1 = f.b1 * in - f.a1 * y + f.z2;
-            f.z2 = f.b2 * in - f.a2 * y;
-            return (double) (float) y;
-        };
-
-        const auto out = run (highPass, run (shelf, (double) x));
-
-        if (std::isfinite (out + shelf.z1 + shelf.z2 + highPass.z1 + highPass.z2))
-            return out;
-
-        shelf.z1 = shelf.z2 = highPass.z1 = highPass.z2 = 0.0;
-        return 0.0;
-    };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float inLeft = finiteOrZero (left[i]);
-        const float inRight = finiteOrZero (right[i]);
-
-        const auto outLeft = weight (sl, hl, inLeft);
-        const auto outRight = weight (sr, hr, inRight);
-
-        peak = std::max (peak, std::max (std::abs (inLeft), std::abs (inRight)));
-        energy += outLeft * outLeft + outRight * outRight;
-    }
-
-    shelfLeft.z1 = sl.z1; shelfLeft.z2 = sl.z2;
-    shelfRight.z1 = sr.z1; shelfRight.z2 = sr.z2;
-    highPassLeft.z1 = hl.z1; highPassLeft.z2 = hl.z2;
-    highPassRight.z1 = hr.z1; highPassRight.z2 = hr.z2;
-    blockEnergy = energy;
-    blockPeak = peak;
 }
 
 double LoudnessMeter::sumOfNewestPowers (int count) const noexcept
@@ -348,8 +265,10 @@ void LoudnessMeter::updateLoudnessRange() noexcept
     int m = 0;
 
     for (int i = 0; i < shortTermCount; ++i)
-        if ((double) powers[i] >= relativeGate)
-            scratch[m++] = powers[i];
+    {
+        scratch[m] = powers[i];
+        m += (double) powers[i] >= relativeGate ? 1 : 0;
+    }
 
     if (m < 2)
     {
@@ -360,22 +279,11 @@ void LoudnessMeter::updateLoudnessRange() noexcept
     const int lo = juce::jlimit (0, m - 1, (int) std::floor ((m - 1) * 0.1));
     const int hi = juce::jlimit (0, m - 1, (int) std::floor ((m - 1) * 0.95));
 
-    // Everything before the hi-th is no larger, so the lo-th is found among those.
-    std::nth_element (scratch, scratch + hi, scratch + m);
-
-    if (lo < hi)
-        std::nth_element (scratch, scratch + lo, scratch + hi);
-
-    const float low = scratch[lo], high = scratch[hi];
+    // The copied powers are positive (at least the absolute gate) and finite.
+    const auto [low, high] = rangeSelector.select (scratch, m, lo, hi);
     const float range = low > 0.0f && high > low ? std::max (0.0f, (float) (10.0 * std::log10 ((double) high / (double) low)))
                                                  : 0.0f;
     loudnessRange.store (range, std::memory_order_relaxed);
-}
-
-void LoudnessMeter::clearFilterStates() noexcept
-{
-    for (auto* filter : { &shelfLeft, &shelfRight, &highPassLeft, &highPassRight })
-        filter->z1 = filter->z2 = 0.0;
 }
 
 void LoudnessMeter::clearStatistics() noexcept

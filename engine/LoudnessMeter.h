@@ -1,5 +1,8 @@
 #pragma once
 
+#include "KWeighting.h"
+#include "PositiveRankSelector.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -50,20 +53,13 @@ public:
     float getPeakToLoudness() const noexcept { return peakToLoudness.load (std::memory_order_relaxed); }
 
 private:
-    // One second-order section in transposed direct form II.
-    struct Biquad
-    {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double z1 = 0.0, z2 = 0.0;
-    };
-
     double sampleRate = 48000.0;
     int blockSize = 4800;
     int samplesInBlock = 0;
     double blockEnergy = 0.0;
     float blockPeak = 0.0f;
 
-    Biquad shelfLeft, shelfRight, highPassLeft, highPassRight;
+    KWeighting kWeighting;
 
     std::array<float, ringSize> powerRing {};
     int powerIndex = 0, powerCount = 0;
@@ -78,6 +74,7 @@ private:
     int shortTermIndex = 0, shortTermCount = 0, rangeCounter = 0;
 
     std::vector<float> rangeScratch;
+    PositiveRankSelector rangeSelector { maxShortTermPowers };
 
     std::vector<std::atomic<float>> shortTermHistory;
     std::atomic<int> historyCount { 0 };
@@ -90,10 +87,8 @@ private:
         maxMomentaryLufs { -100.0f }, maxShortTermLufs { -100.0f }, maxPeakDb { -100.0f },
         peakToLoudness { 0.0f };
 
-    void filterSamples (const float* left, const float* right, int numSamples) noexcept;
     void finishBlock() noexcept;
     double sumOfNewestPowers (int count) const noexcept;
-    void clearFilterStates() noexcept;
     void clearStatistics() noexcept;
     void updateIntegrated() noexcept;
     void updateLoudnessRange() noexcept;

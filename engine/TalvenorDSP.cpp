@@ -5,7 +5,13 @@
 #include "MidSideStrategy.h"
 #include "TonalTransientStrategy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -157,10 +163,46 @@ void TalvenorDSP::measurePeaks (const juce::AudioBuffer<float>& buffer) noexcept
 
     const auto* left = buffer.getReadPointer (0);
     const auto* right = buffer.getReadPointer (1);
+    const auto numSamples = buffer.getNumSamples();
     auto largestMid = 0.0f;
     auto largestSide = 0.0f;
+    int i = 0;
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+   #if defined (__SSE2__)
+    {
+        // Four samples at a time; NaN and inf count as 0, as below.
+        const auto magnitudeBits = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto largestFloat = _mm_set1_ps (std::numeric_limits<float>::max());
+        const auto half = _mm_set1_ps (0.5f);
+        auto mids = _mm_setzero_ps(), sides = _mm_setzero_ps();
+
+        const auto finitePart = [&] (__m128 v)
+        {
+            const auto magnitude = _mm_mul_ps (_mm_and_ps (v, magnitudeBits), half);
+            return _mm_and_ps (magnitude, _mm_cmple_ps (magnitude, largestFloat));
+        };
+
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            const auto l = _mm_loadu_ps (left + i);
+            const auto r = _mm_loadu_ps (right + i);
+            mids = _mm_max_ps (mids, finitePart (_mm_add_ps (l, r)));
+            sides = _mm_max_ps (sides, finitePart (_mm_sub_ps (l, r)));
+        }
+
+        alignas (16) float mid[4], side[4];
+        _mm_store_ps (mid, mids);
+        _mm_store_ps (side, sides);
+
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            largestMid = std::max (largestMid, mid[lane]);
+            largestSide = std::max (largestSide, side[lane]);
+        }
+    }
+   #endif
+
+    for (; i < numSamples; ++i)
     {
         const auto mid = std::abs (left[i] + right[i]) * 0.5f;
         const auto side = std::abs (left[i] - right[i]) * 0.5f;
@@ -200,8 +242,7 @@ void TalvenorDSP::processSection (juce::dsp::AudioBlock<float> block, bool prima
 
     dryWetMixer.mixWetSamples (block);
 
-    frequencyAudition.process (context);
-    bandAudition.process (context);
+    FilterPair::processInSeries (frequencyAudition, bandAudition, context);
 
     if (currentStrategy != nullptr)
         currentStrategy->process (context, primaryOn, secondaryOn, primaryGain, secondaryGain,

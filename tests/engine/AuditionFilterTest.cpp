@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace dsptest;
 
@@ -151,5 +154,141 @@ TEST (AuditionFilter, FollowsAChangeOfSampleRate)
     {
         dsp.prepare (makeSpec (sampleRate, 512));
         EXPECT_NEAR (responseDb (dsp, sampleRate, 1000.0), 0.0, 0.05) << sampleRate;
+    }
+}
+
+namespace
+{
+    // JUCE's own biquads with the same band-pass values: the pair's arithmetic must match them.
+    struct JuceSections
+    {
+        using Section = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+        Section first, second;
+
+        JuceSections (const juce::dsp::ProcessSpec& spec, float frequency, float q)
+        {
+            *first.state = juce::dsp::IIR::ArrayCoefficients<float>::makeBandPass (spec.sampleRate, frequency, q);
+            *second.state = juce::dsp::IIR::ArrayCoefficients<float>::makeBandPass (spec.sampleRate, frequency, q);
+            first.prepare (spec);
+            second.prepare (spec);
+        }
+
+        void process (juce::dsp::AudioBlock<float> block)
+        {
+            const juce::dsp::ProcessContextReplacing<float> context (block);
+            first.process (context);
+            second.process (context);
+        }
+    };
+
+    std::vector<float> samplesOf (const juce::AudioBuffer<float>& buffer)
+    {
+        std::vector<float> samples;
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            samples.insert (samples.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + buffer.getNumSamples());
+
+        return samples;
+    }
+}
+
+// Both pairs in one pass give what JUCE's sections give one after the other, on every channel
+// of every channel count (the channels share vector lanes in groups of four), whichever pairs run.
+TEST (AuditionFilter, BothPairsInOnePassMatchJuceSectionsOnEveryChannel)
+{
+    struct Case { bool frequencyOn, bandOn; };
+    const Case cases[] = { { true, true }, { true, false }, { false, true }, { false, false } };
+
+    for (const auto& c : cases)
+    {
+        for (const int numChannels : { 1, 2, 3, 4, 5, 8 })
+        {
+            for (const int blockSize : { 1, 61, 512 })
+            {
+                SCOPED_TRACE (testing::Message() << "frequency " << c.frequencyOn << ", band " << c.bandOn << ", "
+                                                 << numChannels << " channels, blocks of " << blockSize);
+                const auto spec = makeSpec (48000.0, blockSize, numChannels);
+                FilterPair frequency, band;
+                frequency.prepare (spec);
+                band.prepare (spec);
+                frequency.set (c.frequencyOn, 700.0f, 3.0f);
+                band.set (c.bandOn, 1300.0f, 0.9286f);
+                JuceSections juceFrequency (spec, 700.0f, 3.0f), juceBand (spec, 1300.0f, 0.9286f);
+
+                juce::AudioBuffer<float> input (numChannels, 4096);
+                fillNoise (input, 0.8f, 23 + numChannels);
+                auto ours = input, theirs = input;
+
+                for (int start = 0; start < input.getNumSamples(); start += blockSize)
+                {
+                    const auto length = (size_t) juce::jmin (blockSize, input.getNumSamples() - start);
+                    auto ourBlock = juce::dsp::AudioBlock<float> (ours).getSubBlock ((size_t) start, length);
+                    FilterPair::processInSeries (frequency, band, juce::dsp::ProcessContextReplacing<float> (ourBlock));
+
+                    const auto theirBlock = juce::dsp::AudioBlock<float> (theirs).getSubBlock ((size_t) start, length);
+
+                    if (c.frequencyOn)
+                        juceFrequency.process (theirBlock);
+
+                    if (c.bandOn)
+                        juceBand.process (theirBlock);
+                }
+
+                EXPECT_EQ (samplesOf (ours), samplesOf (theirs));
+            }
+        }
+    }
+}
+
+// A block ending non-finite restarts only the pair whose output it was; one pass over both
+// pairs behaves as the two pairs one after the other.
+TEST (AuditionFilter, OnePassRestartsLikeTwoPassesAfterNonFiniteInput)
+{
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3.0e38f };
+
+    for (const auto value : bad)
+    {
+        for (const int position : { 0, 100, 255 })
+        {
+            SCOPED_TRACE (testing::Message() << value << " at " << position);
+            const auto spec = makeSpec (48000.0, 256, 3);
+            FilterPair together[2], apart[2];
+
+            for (auto* pairs : { together, apart })
+            {
+                pairs[0].prepare (spec);
+                pairs[1].prepare (spec);
+                pairs[0].set (true, 2000.0f, 8.0f);
+                pairs[1].set (true, 150.0f, 0.7f);
+            }
+
+            std::vector<float> outputTogether, outputApart;
+
+            for (int block = 0; block < 6; ++block)
+            {
+                juce::AudioBuffer<float> input (3, 256);
+                fillNoise (input, 0.5f, 40 + block);
+
+                if (block == 2)
+                    input.setSample (1, position, value);
+
+                auto first = input, second = input;
+                juce::dsp::AudioBlock<float> firstBlock (first), secondBlock (second);
+                FilterPair::processInSeries (together[0], together[1], juce::dsp::ProcessContextReplacing<float> (firstBlock));
+                apart[0].process (juce::dsp::ProcessContextReplacing<float> (secondBlock));
+                apart[1].process (juce::dsp::ProcessContextReplacing<float> (secondBlock));
+
+                const auto a = samplesOf (first), b = samplesOf (second);
+                outputTogether.insert (outputTogether.end(), a.begin(), a.end());
+                outputApart.insert (outputApart.end(), b.begin(), b.end());
+
+                if (block >= 4)
+                    EXPECT_TRUE (allFinite (first)) << "block " << block;
+            }
+
+            // NaN never equals itself: compare the bits.
+            ASSERT_EQ (outputTogether.size(), outputApart.size());
+            EXPECT_EQ (std::memcmp (outputTogether.data(), outputApart.data(), outputTogether.size() * sizeof (float)), 0);
+        }
     }
 }

@@ -613,6 +613,42 @@ TEST_P (HugeSample, InATone_MeterRecoversOnceItLeftTheWindowAndAResetMeasuresAfr
 INSTANTIATE_TEST_SUITE_P (LoudnessMeter, HugeSample,
                           ::testing::Values (1.0e21f, 2.5e38f, 3.0e38f, std::numeric_limits<float>::max()));
 
+// The filters run unchecked over each stretch of samples and go back over a stretch that
+// ended non-finite: a spike anywhere in a host block must read as it does sample by sample.
+TEST (LoudnessMeter, SpikesReadTheSameInEveryHostBlockSize)
+{
+    constexpr double sampleRate = 48000.0;
+    const float spikes[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             3.0e38f, -std::numeric_limits<float>::max(), 1.0e21f };
+
+    for (const auto spike : spikes)
+    {
+        // In the left channel only, then in both; at a block's first and last sample and inside.
+        auto left = makeSteppedNoise (sampleRate, 5.0, 3);
+        auto right = makeSteppedNoise (sampleRate, 5.0, 4);
+
+        for (const std::size_t position : { 4800u, 9599u, 30001u, 100000u })
+            left[position] = spike;
+
+        right[100000] = spike;
+        right[150511] = -spike;
+
+        LoudnessMeter reference;
+        reference.prepare (sampleRate);
+        feed (reference, left.data(), right.data(), left.size(), 1);
+        EXPECT_TRUE (std::isfinite (reference.getIntegratedLufs())) << spike;
+
+        for (const int hostBlock : { 7, 512, 4800, 48000 })
+        {
+            LoudnessMeter meter;
+            meter.prepare (sampleRate);
+            feed (meter, left.data(), right.data(), left.size(), hostBlock);
+            EXPECT_TRUE (read (meter) == read (reference)) << spike << ", host block " << hostBlock;
+            EXPECT_EQ (history (meter), history (reference)) << spike << ", host block " << hostBlock;
+        }
+    }
+}
+
 TEST (LoudnessMeter, FullScaleNoiseGivesFiniteLevelsAtFullScale)
 {
     constexpr double sampleRate = 48000.0;
