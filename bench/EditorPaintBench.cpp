@@ -13,7 +13,9 @@
 // same spectrum window with silence arriving, with no audio at all, and frozen while pink
 // noise plays (metering column hidden, it does not freeze). Goal: cpu_core_percent at most 0.5.
 //
-//   cpu_core_percent: the frame's thread CPU time as a share of one core at 60 frames a second;
+//   cpu_core_percent: the frame's thread CPU time as a share of one core at 60 frames a second,
+//                     without processBlock's (cpu_audio_ms: the audio thread's work, not the
+//                     window's; the wall-clock figures leave it out too);
 //   cpu_paint_ms:     the painting's share of a frame, thread CPU, in ms;
 //   repainted_percent: the area painted per frame, as a share of the window.
 // The wall-clock figures (core_percent, ms_per_frame) stretch on a busy machine; the cpu_ ones
@@ -147,6 +149,7 @@ namespace
 
         TimerClock timers;
         auto samplesDue = 0.0;
+        auto audioCpuSeconds = 0.0, audioSeconds = 0.0;
         const auto samplesPerFrame = playback.rate() / 60.0;
 
         const auto frame = [&] (bool audio)
@@ -155,8 +158,15 @@ namespace
             const auto blocks = (int) (samplesDue / playback.getBlockSize());
             samplesDue -= blocks * playback.getBlockSize();
 
+            // The audio thread's work is not the window's: it is left out of the figures.
             if (audio && blocks > 0)
+            {
+                const auto audioStart = threadSeconds();
+                const auto audioWallStart = Clock::now();
                 playback.playBlocks (blocks);
+                audioCpuSeconds += threadSeconds() - audioStart;
+                audioSeconds += std::chrono::duration<double> (Clock::now() - audioWallStart).count();
+            }
 
             timers.advance (editor, framePeriodMs);
         };
@@ -179,7 +189,7 @@ namespace
         }
 
         if (isIdle (scene))
-            for (int i = 0; i < 600; ++i)
+            for (int i = 0; i < 1800; ++i)
                 frame (scene != Scene::stopped);
 
         juce::Image image (juce::Image::ARGB, (int) (1100 * scale), (int) (600 * scale), true);
@@ -189,6 +199,7 @@ namespace
             dirty->area.clear();
 
         double paintSeconds = 0.0, paintCpuSeconds = 0.0, paintedPixels = 0.0;
+        audioCpuSeconds = audioSeconds = 0.0;
         const auto loopStart = Clock::now();
         const auto loopCpuStart = threadSeconds();
 
@@ -208,6 +219,10 @@ namespace
             if (area.isEmpty())
                 continue;
 
+            if (std::getenv ("BENCH_DIRTY") != nullptr)
+                for (const auto& r : area)
+                    std::fprintf (stderr, "dirty %s\n", r.toString().toRawUTF8());
+
             for (const auto& r : area)
                 paintedPixels += (double) r.getWidth() * r.getHeight();
 
@@ -225,14 +240,15 @@ namespace
         }
 
         const auto frames = (double) std::max<benchmark::IterationCount> (1, state.iterations());
-        const auto frameMs = 1000.0 * std::chrono::duration<double> (Clock::now() - loopStart).count() / frames;
-        const auto frameCpuMs = 1000.0 * (threadSeconds() - loopCpuStart) / frames;
+        const auto frameMs = 1000.0 * (std::chrono::duration<double> (Clock::now() - loopStart).count() - audioSeconds) / frames;
+        const auto frameCpuMs = 1000.0 * (threadSeconds() - loopCpuStart - audioCpuSeconds) / frames;
         state.counters["paint_ms"] = 1000.0 * paintSeconds / frames;
         state.counters["ms_per_frame"] = frameMs;
         state.counters["core_percent"] = 100.0 * frameMs / framePeriodMs;
         state.counters["cpu_paint_ms"] = 1000.0 * paintCpuSeconds / frames;
         state.counters["cpu_ms_per_frame"] = frameCpuMs;
         state.counters["cpu_core_percent"] = 100.0 * frameCpuMs / framePeriodMs;
+        state.counters["cpu_audio_ms"] = 1000.0 * audioCpuSeconds / frames;
         state.counters["repainted_percent"] = 100.0 * paintedPixels / frames / (double) fullArea.getWidth() / (double) fullArea.getHeight();
 
         if (dirty != nullptr)
