@@ -170,8 +170,18 @@ void OscilloscopeView::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
 
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (scale > 0.0f && scale != backgroundScale)
+    {
+        backgroundScale = scale;
+        rebuildBackground();
+    }
+
     if (backgroundImage.isValid())
-        g.drawImageAt (backgroundImage, 0, 0);
+        g.drawImageTransformed (backgroundImage,
+                                juce::AffineTransform::scale ((float) getWidth() / (float) backgroundImage.getWidth(),
+                                                              (float) getHeight() / (float) backgroundImage.getHeight()));
 
     if (primaryTrace.empty())
         return;
