@@ -4,6 +4,7 @@
 #include "SpectrumGrid.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -138,7 +139,8 @@ void SpectrumAnalyzer::rebuildCurve (int slot, juce::Path& path, const std::vect
 
     if (built.valid && built.binGeneration == binGeneration && built.plotHeight == plotHeight
         && built.minDb == range.minDb && built.maxDb == range.maxDb && built.numBins == numBins
-        && built.nonEmpty == ! path.isEmpty() && built.levels == curveDb)
+        && built.nonEmpty == ! path.isEmpty() && built.levels.size() == curveDb.size()
+        && (curveDb.empty() || std::memcmp (built.levels.data(), curveDb.data(), curveDb.size() * sizeof (float)) == 0))
         return;
 
     buildCurvePath (path, curveDb, plotWidth, plotHeight, closeToBottom);
