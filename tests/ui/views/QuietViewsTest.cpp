@@ -3,6 +3,7 @@
 #include "support/RepaintLog.h"
 #include "support/ScopedTheme.h"
 #include "ui/views/LufsMeterPanel.h"
+#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/StereoMeteringPanel.h"
 
@@ -151,29 +152,39 @@ TEST (QuietViews, SilenceSettlesToNoRepaintsAndTheSkippedPictureIsTheSame)
     }
 }
 
-TEST (QuietViews, FrozenSpectrumDoesNotRepaintWhileAudioPlays)
+TEST (QuietViews, FrozenViewsDoNotRepaintWhileAudioPlays)
 {
-    QuietRig rig (spectrumWithHoldAndGhost(), 891, 484);
+    const Case frozenCases[] {
+        { "spectrum", spectrumWithHoldAndGhost, 891, 484 },
+        { "oscilloscope", [] { return std::make_unique<OscilloscopeView>(); }, 891, 484 },
+    };
 
-    for (int t = 0; t < 120; ++t)
+    for (const auto& c : frozenCases)
+    {
+        SCOPED_TRACE (c.name);
+        QuietRig rig (c.make(), c.width, c.height);
+
+        for (int t = 0; t < 120; ++t)
+            rig.tick (true);
+
+        auto& controls = dynamic_cast<IVisualizerControls&> (*rig.view);
+        controls.setFrozen (true);
         rig.tick (true);
+        const auto frozen = snapshotOf (*rig.view);
 
-    auto& analyzer = dynamic_cast<SpectrumAnalyzer&> (*rig.view);
-    analyzer.setFrozen (true);
-    const auto frozen = snapshotOf (analyzer);
+        for (int t = 0; t < 60; ++t)
+            EXPECT_FALSE (rig.tick (true)) << "tick " << t;
 
-    for (int t = 0; t < 60; ++t)
-        EXPECT_FALSE (rig.tick (true)) << "tick " << t;
+        EXPECT_TRUE (samePixels (frozen, snapshotOf (*rig.view)));
 
-    EXPECT_TRUE (samePixels (frozen, snapshotOf (analyzer)));
+        controls.setFrozen (false);
+        auto repainted = false;
 
-    analyzer.setFrozen (false);
-    auto repainted = false;
+        for (int t = 0; t < 8 && ! repainted; ++t)
+            repainted = rig.tick (true);
 
-    for (int t = 0; t < 8 && ! repainted; ++t)
-        repainted = rig.tick (true);
-
-    EXPECT_TRUE (repainted);
+        EXPECT_TRUE (repainted);
+    }
 }
 
 TEST (QuietViews, EveryLoudnessReadingThatMovesRepaints)
