@@ -210,3 +210,33 @@ TEST (QuietViews, EveryLoudnessReadingThatMovesRepaints)
         EXPECT_FALSE (rig.tick (false));
     }
 }
+
+// The goniometer plots every fourth sample: sound between them leaves its picture as it was
+// while the correlation meter moves, and that alone repaints.
+TEST (QuietViews, StereoMetersMovingUnderAStillGoniometerRepaint)
+{
+    QuietRig rig (std::make_unique<StereoMeteringPanel>(), 180, 484);
+    ASSERT_TRUE (rig.settle());
+
+    auto& panel = dynamic_cast<StereoMeteringPanel&> (*rig.view);
+    auto sample = 0;
+    auto repaints = 0;
+
+    for (int t = 0; t < 10; ++t)
+    {
+        for (int i = 0; i < tickSamples; ++i, ++sample)
+        {
+            const auto s = sample % GoniometerTrail::sampleStep == 0 ? 0.0f : rig.random.nextFloat() - 0.5f;
+            rig.block.setSample (0, i, s);
+            rig.block.setSample (1, i, s);
+        }
+
+        rig.repaints.clear();
+        panel.pushAudio (rig.block);
+        panel.timerCallback();
+        repaints += rig.repaints.empty() ? 0 : 1;
+    }
+
+    EXPECT_GT (panel.getAnalysis().getCorrelation(), 0.5f);
+    EXPECT_EQ (repaints, 10);
+}
