@@ -122,6 +122,7 @@ namespace
 TEST (QuietViews, SilenceSettlesToNoRepaintsAndTheSkippedPictureIsTheSame)
 {
     const ScopedTheme theme (Theme::dark);
+    lufsSource = FakeLufsSource();
 
     for (const auto& c : cases)
     {
@@ -189,6 +190,7 @@ TEST (QuietViews, FrozenViewsDoNotRepaintWhileAudioPlays)
 
 TEST (QuietViews, EveryLoudnessReadingThatMovesRepaints)
 {
+    lufsSource = FakeLufsSource();
     QuietRig rig (std::make_unique<LufsMeterPanel> (lufsSource), 180, 484);
     rig.tick (false);
 
