@@ -11,7 +11,9 @@
 //
 // Idle scenes paint only what the window asked to repaint, as a window on screen does: the
 // same spectrum window with silence arriving, with no audio at all, and frozen while pink
-// noise plays (metering column hidden, it does not freeze). Goal: cpu_core_percent at most 0.5.
+// noise plays (metering column hidden, it does not freeze), each measured after 30 s of it
+// (the curves take some 15-30 s of silence to reach their floor exactly). Goal:
+// cpu_core_percent at most 0.5.
 //
 //   cpu_core_percent: the frame's thread CPU time as a share of one core at 60 frames a second,
 //                     without processBlock's (cpu_audio_ms: the audio thread's work, not the
@@ -218,10 +220,6 @@ namespace
 
             if (area.isEmpty())
                 continue;
-
-            if (std::getenv ("BENCH_DIRTY") != nullptr)
-                for (const auto& r : area)
-                    std::fprintf (stderr, "dirty %s\n", r.toString().toRawUTF8());
 
             for (const auto& r : area)
                 paintedPixels += (double) r.getWidth() * r.getHeight();
