@@ -23,14 +23,36 @@ public:
     // Blocks covering at least the given time at the processor's rate.
     void play (double seconds)
     {
-        const auto rate = processor.getSampleRate() > 0.0 ? processor.getSampleRate() : 48000.0;
-        const auto blocks = juce::jmax (1, (int) std::ceil (seconds * rate / buffer.getNumSamples()));
+        playBlocks (juce::jmax (1, (int) std::ceil (seconds * rate() / buffer.getNumSamples())));
+    }
 
+    void playBlocks (int blocks)
+    {
         for (int i = 0; i < blocks; ++i)
         {
             buffer.clear();
+
+            // Channels past the main pair are the sidechain's when the host routed one.
+            if (sidechainNoise)
+                for (int ch = 2; ch < juce::jmin (4, buffer.getNumChannels()); ++ch)
+                    for (int s = 0; s < buffer.getNumSamples(); ++s)
+                        buffer.setSample (ch, s, (random.nextFloat() * 2.0f - 1.0f) * 0.25f);
+
             processor.processBlock (buffer, midi);
         }
+    }
+
+    // The pink noise on or off (off: the host's silence reaches the views).
+    void setNoise (bool on)                 { setParameter (ParameterIds::testSignalEnable, on ? 1.0f : 0.0f); }
+
+    // White noise into the sidechain channels of every block from now on.
+    void setSidechainNoise (bool on)        { sidechainNoise = on; }
+
+    int getBlockSize() const noexcept       { return buffer.getNumSamples(); }
+
+    double rate() const
+    {
+        return processor.getSampleRate() > 0.0 ? processor.getSampleRate() : 48000.0;
     }
 
     // One tick of every view's own timer.
@@ -72,4 +94,6 @@ private:
     TalvenorAudioProcessor& processor;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
+    juce::Random random { 7 };
+    bool sidechainNoise = false;
 };

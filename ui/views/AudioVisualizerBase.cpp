@@ -51,9 +51,10 @@ void AudioVisualizerBase::timerCallback()
     }
 
     const auto numNew = fifo.pullToHistory();
+    pictureUnchanged = false;
     processNewData (numNew);
 
-    if (numNew > 0 || rateTaken || repaintRequested)
+    if ((numNew > 0 && ! pictureUnchanged) || rateTaken || repaintRequested)
     {
         repaintRequested = false;
         repaint();

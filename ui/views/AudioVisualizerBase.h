@@ -9,7 +9,7 @@
 
 // Base of the audio views: owns the view's FIFO, takes blocks and the sample rate from the
 // processor, and every 16 ms drains the FIFO, runs the view's analysis and repaints when
-// something changed. Views also derive from IAudioDataSink and forward to pushAudio and
+// something changed: new samples that changed the picture, a new rate or a request. Views also derive from IAudioDataSink and forward to pushAudio and
 // setSampleRate here.
 class AudioVisualizerBase : public juce::Component,
                             public juce::Timer
@@ -48,6 +48,9 @@ protected:
     double currentSampleRate = 44100.0;
     std::atomic<double> pendingSampleRate { 0.0 };
     bool repaintRequested = false;
+    // Set by a subclass during its analysis when the new samples left its picture as it was
+    // (silence on a settled display, a frozen view): the tick then does not repaint for them.
+    bool pictureUnchanged = false;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioVisualizerBase)

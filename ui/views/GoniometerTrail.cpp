@@ -1,6 +1,7 @@
 #include "GoniometerTrail.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -26,19 +27,23 @@ void GoniometerTrail::reset (int side, juce::Colour background)
     imageBackground = background;
 }
 
-void GoniometerTrail::plot (const std::vector<float>& left, const std::vector<float>& right,
+bool GoniometerTrail::plot (const std::vector<float>& left, const std::vector<float>& right,
                             juce::Colour background, juce::Colour dot)
 {
     if (! image.isValid())
-        return;
+        return false;
+
+    auto cleared = false;
 
     if (background != imageBackground)
     {
         juce::Graphics (image).fillAll (background);
         imageBackground = background;
+        cleared = true;
     }
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    keepPixels (pixels);
     fade (pixels, background);
 
     const auto width = pixels.width;
@@ -47,6 +52,8 @@ void GoniometerTrail::plot (const std::vector<float>& left, const std::vector<fl
     const auto cy = (float) height * 0.5f;
     const auto scale = 0.88f * (float) width * 0.5f;
     const auto count = (int) juce::jmin (left.size(), right.size());
+    auto lastX = 0, lastY = 0;
+    auto lastChangedNothing = false;
 
     for (int i = 0; i < count; i += sampleStep)
     {
@@ -62,6 +69,13 @@ void GoniometerTrail::plot (const std::vector<float>& left, const std::vector<fl
         const auto px = juce::roundToInt (x);
         const auto py = juce::roundToInt (y);
 
+        // A dot on the same pixel as one that changed nothing changes nothing either (silence
+        // puts every dot on the centre).
+        if (lastChangedNothing && px == lastX && py == lastY)
+            continue;
+
+        auto changed = false;
+
         for (int dy = -1; dy <= 1; ++dy)
         {
             for (int dx = -1; dx <= 1; ++dx)
@@ -73,20 +87,64 @@ void GoniometerTrail::plot (const std::vector<float>& left, const std::vector<fl
                     continue;
 
                 const auto weight = stencil[dy + 1][dx + 1];
-                pixels.setPixelColour (sx, sy, pixels.getPixelColour (sx, sy).interpolatedWith (dot, weight));
+                const auto old = pixels.getPixelColour (sx, sy);
+                const auto now = old.interpolatedWith (dot, weight);
+                pixels.setPixelColour (sx, sy, now);
+                changed = changed || pixels.getPixelColour (sx, sy) != old;
             }
         }
+
+        lastX = px;
+        lastY = py;
+        lastChangedNothing = ! changed;
     }
+
+    return cleared || ! samePixels (pixels);
+}
+
+void GoniometerTrail::keepPixels (const juce::Image::BitmapData& pixels)
+{
+    const auto rowBytes = (size_t) (pixels.width * pixels.pixelStride);
+    before.resize (rowBytes * (size_t) pixels.height);
+
+    for (int y = 0; y < pixels.height; ++y)
+        std::memcpy (before.data() + rowBytes * (size_t) y, pixels.getLinePointer (y), rowBytes);
+}
+
+bool GoniometerTrail::samePixels (const juce::Image::BitmapData& pixels) const
+{
+    const auto rowBytes = (size_t) (pixels.width * pixels.pixelStride);
+
+    for (int y = 0; y < pixels.height; ++y)
+        if (std::memcmp (before.data() + rowBytes * (size_t) y, pixels.getLinePointer (y), rowBytes) != 0)
+            return false;
+
+    return true;
 }
 
 void GoniometerTrail::fade (const juce::Image::BitmapData& pixels, juce::Colour background)
 {
     const auto r = background.getRed(), g = background.getGreen(), b = background.getBlue();
 
+    // Most of a settled trail is background: an opaque one is found by its stored value alone.
+    const auto quick = background.isOpaque() && pixels.pixelFormat == juce::Image::ARGB && pixels.pixelStride == 4;
+    const auto stored = background.getPixelARGB().getNativeARGB();
+
+    if (quick)
+        backgroundRow.assign ((size_t) pixels.width, stored);
+
     for (int y = 0; y < pixels.height; ++y)
     {
+        const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
+
+        if (quick && std::memcmp (line, backgroundRow.data(), backgroundRow.size() * sizeof (juce::uint32)) == 0)
+            continue;
+
         for (int x = 0; x < pixels.width; ++x)
         {
+            if (quick && line[x] == stored)
+                continue;
+
             const auto c = pixels.getPixelColour (x, y);
 
             if (c != background)

@@ -17,14 +17,19 @@ public:
     void reset (int side, juce::Colour background);
 
     // Plots the rings' samples (in ring order); a sample pair that is not finite plots nothing.
-    void plot (const std::vector<float>& left, const std::vector<float>& right,
+    // Returns false when the picture came out exactly as it was (a settled trail in silence).
+    bool plot (const std::vector<float>& left, const std::vector<float>& right,
                juce::Colour background, juce::Colour dot);
 
     const juce::Image& getImage() const noexcept  { return image; }
 
 private:
-    static void fade (const juce::Image::BitmapData& pixels, juce::Colour background);
+    void fade (const juce::Image::BitmapData& pixels, juce::Colour background);
+    void keepPixels (const juce::Image::BitmapData& pixels);
+    bool samePixels (const juce::Image::BitmapData& pixels) const;
 
     juce::Image image;
+    std::vector<juce::uint8> before;  // the picture as the last plot found it
+    std::vector<juce::uint32> backgroundRow;
     juce::Colour imageBackground { 0 };
 };

@@ -4,6 +4,8 @@
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
 
+#include <cstring>
+
 namespace
 {
     constexpr float barTop = 2.0f;
@@ -67,16 +69,25 @@ LufsMeterPanel::~LufsMeterPanel()
 
 void LufsMeterPanel::processNewData (int)
 {
-    shortTerm = lufsSource.getShortTermLufs();
-    integrated = lufsSource.getIntegratedLufs();
-    dynamics = lufsSource.getPeakToShortTermRatio();
-    loudnessRange = lufsSource.getLoudnessRange();
-    avgDynamics = lufsSource.getPeakToLoudnessRatio();
-    maxMomentary = lufsSource.getMaxMomentaryLufs();
-    maxShortTerm = lufsSource.getMaxShortTermLufs();
-    maxPeak = lufsSource.getMaxPeakDb();
+    // Repaints only when a reading moved; a NaN that stays NaN has not.
+    const auto take = [this] (float& value, float now)
+    {
+        if (std::memcmp (&value, &now, sizeof (float)) != 0)
+            repaintRequested = true;
 
-    repaintRequested = true;
+        value = now;
+    };
+
+    take (shortTerm, lufsSource.getShortTermLufs());
+    take (integrated, lufsSource.getIntegratedLufs());
+    take (dynamics, lufsSource.getPeakToShortTermRatio());
+    take (loudnessRange, lufsSource.getLoudnessRange());
+    take (avgDynamics, lufsSource.getPeakToLoudnessRatio());
+    take (maxMomentary, lufsSource.getMaxMomentaryLufs());
+    take (maxShortTerm, lufsSource.getMaxShortTermLufs());
+    take (maxPeak, lufsSource.getMaxPeakDb());
+
+    pictureUnchanged = ! repaintRequested;
 }
 
 void LufsMeterPanel::mouseEnter (const juce::MouseEvent&)

@@ -155,6 +155,7 @@ private:
     TraceTransform transform;   // holds the two level followers of the tonal/transient split
 
     juce::Image backgroundImage;
+    float backgroundScale = 1.0f;  // device pixels per component pixel of backgroundImage
     juce::Image waveformImage;
     bool needsFullRender = true;
     juce::Rectangle<float> plotArea;

@@ -8,7 +8,11 @@
 void OscilloscopeView::processNewData (int numNewSamples)
 {
     if (frozen || ! isVisible() || numNewSamples <= 0)
+    {
+        // Frozen or hidden, the picture stays as it is.
+        pictureUnchanged = true;
         return;
+    }
 
     const auto historyLength = fifo.getHistorySize();
 

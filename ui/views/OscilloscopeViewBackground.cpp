@@ -11,8 +11,12 @@ void OscilloscopeView::rebuildBackground()
     if (getWidth() < 1 || getHeight() < 1)
         return;
 
-    backgroundImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
+    // At the density it was last painted at: a repaint then copies it without resampling.
+    const auto scale = backgroundScale;
+    backgroundImage = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) getWidth() * scale)),
+                                   juce::jmax (1, juce::roundToInt ((float) getHeight() * scale)), true);
     juce::Graphics g (backgroundImage);
+    g.addTransform (juce::AffineTransform::scale (scale));
 
     OscilloscopeGrid::Params params;
     params.plot = plotArea;

@@ -170,20 +170,36 @@ void OscilloscopeView::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
 
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (scale > 0.0f && scale != backgroundScale)
+    {
+        backgroundScale = scale;
+        rebuildBackground();
+    }
+
     if (backgroundImage.isValid())
-        g.drawImageAt (backgroundImage, 0, 0);
+        g.drawImageTransformed (backgroundImage,
+                                juce::AffineTransform::scale ((float) getWidth() / (float) backgroundImage.getWidth(),
+                                                              (float) getHeight() / (float) backgroundImage.getHeight()));
 
     if (primaryTrace.empty())
         return;
 
     const auto plot = plotArea.toNearestInt();
 
-    if (needsFullRender && plot.getWidth() > 0 && plot.getHeight() > 0)
+    // The traces are drawn in the pixels of the screen: one column per device pixel.
+    const auto density = scale > 0.0f ? scale : 1.0f;
+    const juce::Rectangle<int> pixels (juce::roundToInt ((float) plot.getWidth() * density),
+                                       juce::roundToInt ((float) plot.getHeight() * density));
+
+    if ((needsFullRender || (waveformImage.isValid() && waveformImage.getBounds() != pixels))
+        && pixels.getWidth() > 0 && pixels.getHeight() > 0)
     {
-        if (waveformImage.isValid() && waveformImage.getBounds() == plot.withZeroOrigin())
+        if (waveformImage.isValid() && waveformImage.getBounds() == pixels)
             waveformImage.clear (waveformImage.getBounds());
         else
-            waveformImage = juce::Image (juce::Image::ARGB, plot.getWidth(), plot.getHeight(), true);
+            waveformImage = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true);
 
         renderWaveformColumns (0, writePosition);
         needsFullRender = false;
@@ -195,7 +211,9 @@ void OscilloscopeView::paint (juce::Graphics& g)
         g.setOrigin (plot.getPosition());
 
         if (waveformImage.isValid())
-            g.drawImageAt (waveformImage, 0, 0);
+            g.drawImageTransformed (waveformImage,
+                                    juce::AffineTransform::scale ((float) plot.getWidth() / (float) waveformImage.getWidth(),
+                                                                  (float) plot.getHeight() / (float) waveformImage.getHeight()));
 
         paintCursor (g, currentMapping());
     }

@@ -215,10 +215,19 @@ public:
     static constexpr float topMargin = 24.0f;
     static constexpr int bandStripTop = 3;
     static constexpr int bandStripHeight = 16;
+    static constexpr float glowThreshold = 0.001f;
 
 private:
     // Analysis (SpectrumAnalyzerAnalysis.cpp)
     void updateMainCurves (float plotWidth, float plotHeight);
+    // buildCurvePath into one of the eight curve paths (in the order of curveLayerPaths),
+    // unless the path was last built from the same levels on the same axes.
+    void rebuildCurve (int slot, juce::Path& path, const std::vector<float>& curveDb,
+                       float plotWidth, float plotHeight, bool closeToBottom);
+    // True when the curve paths or the glow differ from those of the last call.
+    bool analysisMovedPicture();
+    // The glow as painted: 0 below the level that shows.
+    float shownGlowLevel() const noexcept;
     void rebuildBinPositions();
     float currentDisplayScale() const;
 
@@ -289,9 +298,31 @@ private:
     juce::uint32 gridGeneration = 0;      // counts grid renderings
     SpectrumCurveLayer curveLayer;
     juce::Rectangle<float> plotArea;
+
+    // What the analysis last handed to the picture, to tell a tick that changed nothing.
+    struct AnalysedPicture
+    {
+        std::array<juce::Path, SpectrumCurveLayer::numPaths> paths;
+        float glowLevel = 0.0f;
+    } analysed;
+
     DisplayRange range;
     std::vector<juce::Point<float>> curvePoints;
     std::vector<float> binX;
+    juce::uint32 binGeneration = 0;  // counts changes of binX
+
+    // What each curve path was last built from.
+    struct BuiltCurve
+    {
+        std::vector<float> levels;
+        juce::uint32 binGeneration = 0;
+        float plotHeight = 0.0f, minDb = 0.0f, maxDb = 0.0f;
+        int numBins = 0;
+        bool nonEmpty = false, valid = false;
+    };
+
+    std::array<BuiltCurve, SpectrumCurveLayer::numPaths> builtCurves;
+    bool curvesRebuilt = false;  // a curve path was built since the tick began
 
     juce::Colour primaryColour, secondaryColour, referencePrimaryColour, referenceSecondaryColour;
     bool referenceMode = false;

@@ -5,6 +5,7 @@
 #include "SpectrumGrid.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -21,11 +22,15 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
     if (frozen)
     {
         ghost.fifo.discardPending();
+        pictureUnchanged = true;
         return;
     }
 
     if (numNewSamples <= 0)
         return;
+
+    // The readout's history moves with every tick while it shows.
+    pictureUnchanged = ! hover.isActive();
 
     const auto mainFrames = mainScheduler.schedule (numNewSamples, fifo.getHistoryWriteIndex(), fifo.getHistorySize(), fftSize,
                                                     [this] (int start)
@@ -58,24 +63,57 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
 
     if (ghostFrames > 0 && hasPlot)
     {
-        buildCurvePath (ghost.primaryPath, ghost.primaryDb, w, h, true);
-        buildCurvePath (ghost.secondaryPath, ghost.secondaryDb, w, h, true);
+        rebuildCurve (2, ghost.primaryPath, ghost.primaryDb, w, h, true);
+        rebuildCurve (3, ghost.secondaryPath, ghost.secondaryDb, w, h, true);
 
         if (peakHold.enabled)
         {
             peakHold.updateGhost (ghost.primaryDb, ghost.secondaryDb, numBins);
-            buildCurvePath (ghostPrimaryHoldPath, peakHold.ghostPrimary, w, h, false);
-            buildCurvePath (ghostSecondaryHoldPath, peakHold.ghostSecondary, w, h, false);
+            rebuildCurve (6, ghostPrimaryHoldPath, peakHold.ghostPrimary, w, h, false);
+            rebuildCurve (7, ghostSecondaryHoldPath, peakHold.ghostSecondary, w, h, false);
         }
     }
 
     pushHoverValues();
+
+    if (curvesRebuilt || shownGlowLevel() != analysed.glowLevel)
+        if (analysisMovedPicture())
+            pictureUnchanged = false;
+
+    curvesRebuilt = false;
+}
+
+bool SpectrumAnalyzer::analysisMovedPicture()
+{
+    const auto paths = curveLayerPaths();
+    const auto glow = shownGlowLevel();
+    auto moved = glow != analysed.glowLevel;
+
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        if (analysed.paths[i] == *paths[i])
+            continue;
+
+        // Copied into kept storage: nothing is allocated once the sizes settle.
+        analysed.paths[i].clear();
+        analysed.paths[i].setUsingNonZeroWinding (paths[i]->isUsingNonZeroWinding());
+        analysed.paths[i].addPath (*paths[i]);
+        moved = true;
+    }
+
+    analysed.glowLevel = glow;
+    return moved;
+}
+
+float SpectrumAnalyzer::shownGlowLevel() const noexcept
+{
+    return subBassLevel > glowThreshold ? subBassLevel : 0.0f;
 }
 
 void SpectrumAnalyzer::updateMainCurves (float plotWidth, float plotHeight)
 {
-    buildCurvePath (primaryPath, primaryDb, plotWidth, plotHeight, true);
-    buildCurvePath (secondaryPath, secondaryDb, plotWidth, plotHeight, true);
+    rebuildCurve (0, primaryPath, primaryDb, plotWidth, plotHeight, true);
+    rebuildCurve (1, secondaryPath, secondaryDb, plotWidth, plotHeight, true);
 
     // Energy below 20 Hz lights the glow: fast rise, slow fall.
     const auto binHz = currentSampleRate > 0.0 ? (float) currentSampleRate / (float) fftSize : 1.0f;
@@ -92,9 +130,35 @@ void SpectrumAnalyzer::updateMainCurves (float plotWidth, float plotHeight)
     {
         peakHold.updateMain (primaryDb, secondaryDb, numBins);
         holdHasFrames = true;
-        buildCurvePath (mainPrimaryHoldPath, peakHold.mainPrimary, plotWidth, plotHeight, false);
-        buildCurvePath (mainSecondaryHoldPath, peakHold.mainSecondary, plotWidth, plotHeight, false);
+        rebuildCurve (4, mainPrimaryHoldPath, peakHold.mainPrimary, plotWidth, plotHeight, false);
+        rebuildCurve (5, mainSecondaryHoldPath, peakHold.mainSecondary, plotWidth, plotHeight, false);
     }
+}
+
+void SpectrumAnalyzer::rebuildCurve (int slot, juce::Path& path, const std::vector<float>& curveDb,
+                                     float plotWidth, float plotHeight, bool closeToBottom)
+{
+    // The same levels on the same axes give the same path: a settled curve (silence, an
+    // unchanged hold) is not built again.
+    auto& built = builtCurves[(size_t) slot];
+
+    if (built.valid && built.binGeneration == binGeneration && built.plotHeight == plotHeight
+        && built.minDb == range.minDb && built.maxDb == range.maxDb && built.numBins == numBins
+        && built.nonEmpty == ! path.isEmpty() && built.levels.size() == curveDb.size()
+        && (curveDb.empty() || std::memcmp (built.levels.data(), curveDb.data(), curveDb.size() * sizeof (float)) == 0))
+        return;
+
+    buildCurvePath (path, curveDb, plotWidth, plotHeight, closeToBottom);
+    curvesRebuilt = true;
+
+    built.levels.assign (curveDb.begin(), curveDb.end());
+    built.binGeneration = binGeneration;
+    built.plotHeight = plotHeight;
+    built.minDb = range.minDb;
+    built.maxDb = range.maxDb;
+    built.numBins = numBins;
+    built.nonEmpty = ! path.isEmpty();
+    built.valid = true;
 }
 
 void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float>& curveDb,
@@ -236,6 +300,7 @@ void SpectrumAnalyzer::rebuildBinPositions()
 
     binX.resize ((size_t) numBins);
     binX[0] = 0.0f;
+    ++binGeneration;
 
     for (int i = 1; i < numBins; ++i)
         binX[(size_t) i] = range.octaveSpan == 0.0f ? 0.0f

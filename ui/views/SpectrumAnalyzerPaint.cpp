@@ -79,7 +79,7 @@ SpectrumCurveLayer::Inputs SpectrumAnalyzer::curveLayerInputs (juce::Graphics& g
     in.ghostVisible = ghostVisible;
     in.holdOn = peakHold.enabled;
     in.solidFill = solidFill;
-    in.glowLevel = subBassLevel;
+    in.glowLevel = shownGlowLevel();
     in.channelMode = channelMode;
     in.gridGeneration = gridGeneration;
     return in;
@@ -93,7 +93,7 @@ SpectrumCurveLayer::Paths SpectrumAnalyzer::curveLayerPaths() const
 
 void SpectrumAnalyzer::paintGlow (juce::Graphics& g)
 {
-    if (subBassLevel <= 0.001f)
+    if (subBassLevel <= glowThreshold)
         return;
 
     const auto w = plotArea.getWidth() * 0.18f * subBassLevel;

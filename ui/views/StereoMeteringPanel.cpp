@@ -7,6 +7,8 @@
 namespace
 {
     constexpr juce::uint8 fillAlpha = 0x4c;
+    constexpr float correlationShownAbove = 0.01f;
+    constexpr float barShownAbove = 0.5f;
 
     // A section's centred title in its top strip, lowered by inset; returns the strip's height.
     int drawSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const char* title, int inset)
@@ -38,9 +40,39 @@ void StereoMeteringPanel::processNewData (int numNewSamples)
     const auto& left = fifo.getHistoryLeft();
     const auto& right = fifo.getHistoryRight();
 
-    goniometer.plot (left, right, Theme::background, Theme::accent);
+    const auto trailMoved = goniometer.plot (left, right, Theme::background, Theme::accent);
     analyser.updateCorrelation (left, right);
     analyser.computeWidthPerOctave (left, right, fifo.getHistoryWriteIndex(), currentSampleRate);
+
+    auto now = shownValues();
+    pictureUnchanged = ! trailMoved && now == shown;
+    shown = std::move (now);
+}
+
+StereoMeteringPanel::ShownValues StereoMeteringPanel::shownValues() const
+{
+    ShownValues v;
+    const auto correlation = analyser.getCorrelation();
+    v.correlation = std::abs (correlation) > correlationShownAbove ? correlation : 0.0f;
+    v.correlationText = juce::String ((double) correlation, 2);
+
+    const auto bh = widthBarsHeight();
+
+    for (size_t b = 0; b < v.widths.size(); ++b)
+    {
+        const auto width = analyser.getWidths()[b];
+        v.widths[b] = bh * juce::jlimit (0.0f, 1.0f, width) > barShownAbove ? width : -1.0f;
+    }
+
+    return v;
+}
+
+float StereoMeteringPanel::widthBarsHeight() const noexcept
+{
+    const auto h = layout.widthArea.getHeight();
+    const auto t = juce::jmin (h, StereoPanelLayout::titleHeight);
+    const auto lh = juce::jmin (20, h - t);
+    return (float) juce::jmax (0, h - t - lh);
 }
 
 void StereoMeteringPanel::mouseEnter (const juce::MouseEvent&)
@@ -137,7 +169,7 @@ void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)
     const auto pos = barX + (correlation + 1.0f) * 0.5f * barWidth;
     const auto colour = correlation >= 0.0f ? Theme::accent : MeterColours::red;
 
-    if (std::abs (correlation) > 0.01f && ! bar.isEmpty())
+    if (std::abs (correlation) > correlationShownAbove && ! bar.isEmpty())
     {
         // The fill grows from the centre towards the reading, on whichever side it lies.
         const auto from = juce::jmin (centre, pos);
@@ -179,7 +211,7 @@ void StereoMeteringPanel::drawWidthPerOctave (juce::Graphics& g)
     const auto lh = juce::jmin (20, h - t);
     const auto ly = y + h - lh;
     const auto top = (float) (y + t);
-    const auto bh = (float) juce::jmax (0, h - t - lh);
+    const auto bh = widthBarsHeight();
     const auto slot = (float) juce::jmax (0, w - 8) / (float) StereoAnalyser::numBands;
     const auto& widths = analyser.getWidths();
 
@@ -194,7 +226,7 @@ void StereoMeteringPanel::drawWidthPerOctave (juce::Graphics& g)
 
         const auto height = bh * juce::jlimit (0.0f, 1.0f, width);
 
-        if (height > 0.5f)
+        if (height > barShownAbove)
         {
             const auto barTop = top + bh - height;
             g.setGradientFill (juce::ColourGradient (barColour.withAlpha (fillAlpha), 0.0f, barTop,

@@ -40,10 +40,28 @@ private:
     void drawGoniometer (juce::Graphics&);
     void drawCorrelation (juce::Graphics&);
     void drawWidthPerOctave (juce::Graphics&);
+    float widthBarsHeight() const noexcept;
+
+    // The values as the panel draws them: the correlation indicator (0 while hidden), its text
+    // and each band's bar (-1 while too low to draw).
+    struct ShownValues
+    {
+        float correlation = 0.0f;
+        juce::String correlationText;
+        std::array<float, StereoAnalyser::numBands> widths {};
+
+        bool operator== (const ShownValues& o) const noexcept
+        {
+            return correlation == o.correlation && correlationText == o.correlationText && widths == o.widths;
+        }
+    };
+
+    ShownValues shownValues() const;
 
     StereoAnalyser analyser;
     GoniometerTrail goniometer;
     StereoPanelLayout layout;
+    ShownValues shown;
 
     HintManager* hintManager = nullptr;
     HintManager::ScopedHint hoverHint;

@@ -44,3 +44,32 @@ TEST (EditorLook, WholeWindowInEachThemeWithPinkNoise)
         EXPECT_GT (countPixelsNear (image, Theme::accentBlue, 30, footer.getBounds()), 0) << c.name;
     }
 }
+
+// The window on a 2x screen, spectrum with the stereo panel and oscilloscope with the loudness
+// panel, saved as PNG for a person to look at: the kept images are at the screen's density.
+TEST (EditorLook, WholeWindowOnA2xScreen)
+{
+    for (const bool scope : { false, true })
+    {
+        ScopedTheme theme (Theme::dark);
+        EditorRig rig;
+        auto& editor = rig.open (false);
+
+        auto& footer = editor.getFooterBar();
+        (scope ? footer.lufsButton : footer.stereoButton).setToggleState (true, juce::dontSendNotification);
+        scope ? editor.onLufsClicked() : editor.onStereoClicked();
+
+        if (scope)
+            footer.viewModePill.menuResult (2);
+
+        EditorPlayback playback (rig.processor);
+        playback.run (editor, 3.3);
+
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 2.0f);
+        ASSERT_EQ (image.getWidth(), 2200);
+        ASSERT_EQ (image.getHeight(), 1200);
+        saveSnapshot (image, scope ? "editor-2x-scope" : "editor-2x-spectrum");
+
+        EXPECT_TRUE (coloursNear (image.getPixelAt (10, 600), Theme::background));
+    }
+}
