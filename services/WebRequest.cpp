@@ -180,8 +180,20 @@ WebRequest::Response WebRequest::perform (const juce::URL& url, const Options& o
             || ! openStream (current, options, post))
             break;
 
-        const auto status = stream->getStatusCode();
-        const auto location = stream->getResponseHeaders().getValue ("Location", {});
+        int status = 0;
+        juce::String location;
+
+        {
+            // As in readBody: JUCE's stream answers these without its own lock, and cancel()
+            // releases curl's handle under ours.
+            const juce::ScopedLock sl (lock);
+
+            if (cancelled)
+                break;
+
+            status = stream->getStatusCode();
+            location = stream->getResponseHeaders().getValue ("Location", {});
+        }
 
         if (isRedirect (status))
         {
