@@ -1,6 +1,7 @@
 #include "DisplayValues.h"
 
 #include "ChannelMode.h"
+#include "InputLimits.h"
 
 #include <cmath>
 
@@ -18,7 +19,8 @@ namespace DisplayValues
         {
             const auto text = value.toString().trim();
 
-            if (text.isEmpty())
+            // JUCE's reader overflows on a long exponent, even one followed by more text.
+            if (text.isEmpty() || InputLimits::hasOverlongExponent (text))
                 return {};
 
             auto reader = text.getCharPointer();

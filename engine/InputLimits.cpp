@@ -98,6 +98,20 @@ namespace InputLimits
         return false;
     }
 
+    bool isOverflowingNumber (const juce::String& value) noexcept
+    {
+        if (! hasOverlongExponent (value))
+            return false;
+
+        // The number runs to the end: sign, digits and point, exponent sign and digits.
+        auto p = value.getCharPointer().findEndOfWhitespace();
+
+        while (p.isDigit() || *p == '-' || *p == '+' || *p == '.' || *p == 'e' || *p == 'E')
+            ++p;
+
+        return p.findEndOfWhitespace().isEmpty();
+    }
+
     std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, Limits limits, Refusal* why)
     {
         return parseXml (text.toRawUTF8(), text.getNumBytesAsUTF8(), limits, why);

@@ -16,8 +16,9 @@
 // text beside child elements in one element, duplicate attributes or object keys, more
 // than maxNamesPerElement of them on one element
 // or object, numbers that overflow (JSON numbers outside a double, JSON integers outside
-// 64 bits, and in any value read as a number an exponent of more than maxExponentDigits
-// digits), and JSON beyond the standard (single quotes, comments, trailing commas).
+// 64 bits, and any value or string that is a number with an exponent of more than
+// maxExponentDigits digits), and JSON beyond the standard (single quotes, comments, trailing
+// commas).
 namespace InputLimits
 {
     struct Limits
@@ -60,7 +61,11 @@ namespace InputLimits
     // True when the bytes are valid UTF-8 without NUL characters.
     bool isValidUtf8 (const void* data, size_t numBytes) noexcept;
 
-    // True when a value that JUCE's number readers would read has an exponent too long to
-    // be a number at all (they overflow an int on ten digits).
+    // True when the number JUCE's readers would take from the start of the value has an
+    // exponent of more than maxExponentDigits digits (they overflow an int on ten). Code that
+    // turns outside text into a number asks this first.
     bool hasOverlongExponent (const juce::String& value) noexcept;
+
+    // True when the whole value (white space aside) is such a number: the reader refuses it.
+    bool isOverflowingNumber (const juce::String& value) noexcept;
 }

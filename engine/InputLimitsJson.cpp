@@ -62,7 +62,7 @@ namespace InputLimits
             bool string (string_t& value) override
             {
                 const auto text = toJuceString (value);
-                return text.has_value() && ! hasOverlongExponent (*text) ? add (*text) : refuse (Refusal::malformed);
+                return text.has_value() && ! isOverflowingNumber (*text) ? add (*text) : refuse (Refusal::malformed);
             }
 
             bool binary (binary_t&) override { return refuse (Refusal::malformed); }

@@ -60,7 +60,7 @@ namespace InputLimits
 
             bool accepts (const juce::String& value)
             {
-                if (hasOverlongExponent (value))
+                if (isOverflowingNumber (value))
                 {
                     refuse (Refusal::malformed);
                     return false;

@@ -1,5 +1,7 @@
 #include "ParameterStateFilter.h"
 
+#include "InputLimits.h"
+
 #include <cmath>
 
 namespace ParameterStateFilter
@@ -18,7 +20,8 @@ namespace ParameterStateFilter
 
         const auto text = value.toString().trim();
 
-        if (! text.containsAnyOf ("0123456789"))
+        // JUCE's reader overflows on a long exponent, even one followed by more text.
+        if (! text.containsAnyOf ("0123456789") || InputLimits::hasOverlongExponent (text))
             return false;
 
         auto position = text.getCharPointer();

@@ -171,7 +171,8 @@ std::optional<double> SettingsFile::readDouble (juce::StringRef key) const
 {
     const auto text = readString (key);
 
-    if (! text.has_value())
+    // JUCE's reader overflows on a long exponent, even one followed by more text.
+    if (! text.has_value() || InputLimits::hasOverlongExponent (*text))
         return std::nullopt;
 
     const auto value = text->getDoubleValue();

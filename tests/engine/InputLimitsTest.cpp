@@ -86,7 +86,7 @@ namespace
             { "duplicate attribute", Syntax::xml, "<Parameters><PARAM id=\"gain\" value=\"1\" value=\"2\"/></Parameters>",
               Refusal::malformed },
             { "exponent of ten digits", Syntax::xml, "<PARAM id=\"gain\" value=\"1e4294967297\"/>", Refusal::malformed },
-            { "exponent behind a number's tail", Syntax::xml, "<a v=\" -2.5E+0000012345 dB\"/>", Refusal::malformed },
+            { "exponent of five digits, spaced", Syntax::xml, "<a v=\" -2.5E+0000012345 \"/>", Refusal::malformed },
             { "too many attributes", Syntax::xml,
               [] { std::string s = "<a"; for (int i = 0; i < 300; ++i) s += " a" + std::to_string (i) + "=\"\""; return s + "/>"; }(),
               Refusal::malformed },
@@ -114,6 +114,21 @@ namespace
 
         for (const auto& c : cases)
             EXPECT_EQ (outcome (c.syntax, c.bytes), c.expected) << c.name;
+    }
+
+    // Text that only starts like a number is text: a client id of hexadecimal digits such as
+    // 08e2220205a0... is kept (the code that reads numbers refuses it there).
+    TEST (InputLimits, TakesTextThatOnlyStartsLikeAnOverflowingNumber)
+    {
+        for (const auto* value : { "08e2220205a043e49cafa3f73e1cd3f1", "7e123456 dB", "1e99999x" })
+        {
+            EXPECT_FALSE (InputLimits::isOverflowingNumber (value)) << value;
+            EXPECT_EQ (outcome (Syntax::xml, std::string ("<a v=\"") + value + "\">" + value + "</a>"), Refusal::none) << value;
+            EXPECT_EQ (outcome (Syntax::json, std::string ("[\"") + value + "\"]"), Refusal::none) << value;
+        }
+
+        for (const auto* value : { "1e4294967297", " -2.5E+0000012345 ", "8e99999" })
+            EXPECT_TRUE (InputLimits::isOverflowingNumber (value)) << value;
     }
 
     TEST (InputLimits, CountsDepthAsItReads)
