@@ -18,11 +18,7 @@ namespace
 
         ~FuzzRegressions() override
         {
-            FuzzTargets::setFailureHandler ([] (const char* what)
-            {
-                std::fprintf (stderr, "fuzz check failed: %s\n", what);
-                std::abort();
-            });
+            FuzzTargets::setFailureHandler (nullptr);
         }
 
         // Runs every file under folder/<target>/ through its target.
@@ -41,12 +37,16 @@ namespace
                     ++inputs;
 
                     for (const auto& what : failures)
+                    {
                         ADD_FAILURE() << target.name << "/" << file.getFileName() << ": " << what;
+                    }
                 }
             }
 
             if (expectSome)
+            {
                 EXPECT_GT (inputs, 0) << folder.getFullPathName();
+            }
         }
 
         const TemporaryHome home;

@@ -21,14 +21,15 @@ namespace FuzzTargets
 {
     namespace
     {
+        void printAndAbort (const char* what)
+        {
+            std::fprintf (stderr, "fuzz check failed: %s\n", what);
+            std::abort();
+        }
+
         std::function<void (const char*)>& failureHandler()
         {
-            static std::function<void (const char*)> handler = [] (const char* what)
-            {
-                std::fprintf (stderr, "fuzz check failed: %s\n", what);
-                std::abort();
-            };
-
+            static std::function<void (const char*)> handler = printAndAbort;
             return handler;
         }
 
@@ -139,7 +140,7 @@ namespace FuzzTargets
 
     void setFailureHandler (std::function<void (const char*)> handler)
     {
-        failureHandler() = std::move (handler);
+        failureHandler() = handler != nullptr ? std::move (handler) : printAndAbort;
     }
 
     const std::vector<NamedTarget>& all()
@@ -169,7 +170,7 @@ namespace FuzzTargets
                "a refused state block changed the Display tree");
         check (allFinite (after), "a state block left a parameter that is not finite");
 
-        // What was taken saves and reads back the same, and saves the same bytes again.
+        // What was taken saves and reads back the same.
         const auto display = describe (processor.displayState);
         const auto saved = saveState (processor);
         setBaseline (processor);
@@ -235,7 +236,7 @@ namespace FuzzTargets
         bool visible = false;
         Settings::loadMeteringPanel (width, visible);
         const auto theme = Settings::getUiTheme();
-        const auto size2 = Settings::loadEditorSize();
+        (void) Settings::loadEditorSize();
         (void) Settings::getAnalyticsConsent();
         (void) Settings::getSplitView();
         (void) Settings::getLufsVisible();
@@ -243,7 +244,6 @@ namespace FuzzTargets
         (void) Settings::getLatestKnownVersion();
         check (theme >= 0 && theme <= 2, "a theme outside the three");
         check (analyser.numbersAreFinite(), "a settings number read as not finite");
-        juce::ignoreUnused (size2);
 
         // An empty input is no file at all (JUCE deletes a file replaced by nothing).
         juce::MemoryBlock bytes;

@@ -38,7 +38,8 @@ namespace FuzzTargets
 
     const std::vector<NamedTarget>& all();
 
-    // Called with a description when a check fails; by default prints it and aborts.
+    // Called with a description when a check fails; by default (or given nullptr) prints it
+    // and aborts.
     void setFailureHandler (std::function<void (const char*)> handler);
 
     void stateBlock (Context&, const uint8_t* data, size_t size);

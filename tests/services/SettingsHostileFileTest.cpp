@@ -175,8 +175,10 @@ namespace
             EXPECT_EQ (Settings::getSplitView(), c.writable);
 
             if (c.writable)
+            {
                 EXPECT_TRUE (InputLimits::readXmlFile (file, { 1 << 20, 8 }) != nullptr)
                     << "a fresh, readable file";
+            }
         }
     }
 
