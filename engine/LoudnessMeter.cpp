@@ -53,11 +53,9 @@ namespace
     };
 
     // Without a branch, which noise near the gate would mispredict; adding 0 keeps the sum exact.
-    GatedSum sumAtOrAbove (const float* powers, int numPowers, double gate) noexcept
+    GatedSum sumAtOrAbove (const float* powers, int begin, int end, double gate, GatedSum result = {}) noexcept
     {
-        GatedSum result;
-
-        for (int i = 0; i < numPowers; ++i)
+        for (int i = begin; i < end; ++i)
         {
             const auto power = (double) powers[i];
             const bool passes = power >= gate;
@@ -224,10 +222,28 @@ void LoudnessMeter::finishBlock() noexcept
     blockPeak = 0.0f;
 }
 
+// Until a store's ring wraps (its next index is still its count) values are only appended,
+// so the sum kept from the last call is extended: the same additions in the same order as a
+// scan from the start.
+std::pair<double, int> LoudnessMeter::sumAtOrAboveAbsoluteGate (const float* powers, int count, int nextIndex,
+                                                                GatedPrefix& kept) noexcept
+{
+    if (nextIndex != count || kept.length > count)
+    {
+        const auto whole = sumAtOrAbove (powers, 0, count, absoluteGatePower);
+        return { whole.sum, whole.count };
+    }
+
+    const auto extended = sumAtOrAbove (powers, kept.length, count, absoluteGatePower, { kept.sum, kept.count });
+    kept = { extended.sum, extended.count, count };
+    return { extended.sum, extended.count };
+}
+
 void LoudnessMeter::updateIntegrated() noexcept
 {
     const auto* powers = momentaryPowers.data();
-    const auto ungated = sumAtOrAbove (powers, momentaryCount, absoluteGatePower);
+    const auto [ungatedSum, ungatedCount] = sumAtOrAboveAbsoluteGate (powers, momentaryCount, momentaryIndex, momentaryPrefix);
+    const GatedSum ungated { ungatedSum, ungatedCount };
 
     if (ungated.count == 0)
     {
@@ -237,7 +253,7 @@ void LoudnessMeter::updateIntegrated() noexcept
 
     const double firstPass = ungated.lufs();
     const double relativeGate = std::max (lufsToPower (firstPass - 10.0), absoluteGatePower);
-    const auto gated = sumAtOrAbove (powers, momentaryCount, relativeGate);
+    const auto gated = sumAtOrAbove (powers, 0, momentaryCount, relativeGate);
 
     integratedLufs.store ((float) (gated.count > 0 ? gated.lufs() : firstPass), std::memory_order_relaxed);
 }
@@ -251,7 +267,8 @@ void LoudnessMeter::updateLoudnessRange() noexcept
     }
 
     const auto* powers = shortTermPowers.data();
-    const auto ungated = sumAtOrAbove (powers, shortTermCount, absoluteGatePower);
+    const auto [ungatedSum, ungatedCount] = sumAtOrAboveAbsoluteGate (powers, shortTermCount, shortTermIndex, shortTermPrefix);
+    const GatedSum ungated { ungatedSum, ungatedCount };
 
     if (ungated.count == 0)
     {
@@ -289,8 +306,10 @@ void LoudnessMeter::updateLoudnessRange() noexcept
 void LoudnessMeter::clearStatistics() noexcept
 {
     momentaryIndex = momentaryCount = integratedCounter = 0;
+    momentaryPrefix = {};
     integratedLufs.store (noValue, std::memory_order_relaxed);
     shortTermIndex = shortTermCount = rangeCounter = 0;
+    shortTermPrefix = {};
     loudnessRange.store (noValue, std::memory_order_relaxed);
 
     beginHistoryWrite();

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Loudness after ITU-R BS.1770 and loudness range after EBU Tech 3342, measured on the
@@ -53,6 +54,13 @@ public:
     float getPeakToLoudness() const noexcept { return peakToLoudness.load (std::memory_order_relaxed); }
 
 private:
+    // A store's absolute-gated sum and count over its first length values.
+    struct GatedPrefix
+    {
+        double sum = 0.0;
+        int count = 0, length = 0;
+    };
+
     double sampleRate = 48000.0;
     int blockSize = 4800;
     int samplesInBlock = 0;
@@ -69,9 +77,11 @@ private:
 
     std::vector<float> momentaryPowers;
     int momentaryIndex = 0, momentaryCount = 0, integratedCounter = 0;
+    GatedPrefix momentaryPrefix;
 
     std::vector<float> shortTermPowers;
     int shortTermIndex = 0, shortTermCount = 0, rangeCounter = 0;
+    GatedPrefix shortTermPrefix;
 
     std::vector<float> rangeScratch;
     PositiveRankSelector rangeSelector { maxShortTermPowers };
@@ -92,6 +102,7 @@ private:
     void clearStatistics() noexcept;
     void updateIntegrated() noexcept;
     void updateLoudnessRange() noexcept;
+    static std::pair<double, int> sumAtOrAboveAbsoluteGate (const float* powers, int count, int nextIndex, GatedPrefix& kept) noexcept;
 
     void beginHistoryWrite() noexcept;
     void endHistoryWrite() noexcept;

@@ -385,6 +385,35 @@ TEST (LoudnessMeter, SignalBelowTheAbsoluteGateNeverGetsAnIntegratedValue)
     EXPECT_EQ (meter.getPeakToLoudness(), 0.0f);
 }
 
+// The stores keep the last hour (integrated) and half hour (range): once they wrap, what was
+// overwritten no longer counts. A low rate keeps the hour and a quarter of audio quick.
+TEST (LoudnessMeter, IntegratedAndRangeForgetWhatTheFullStoresOverwrote)
+{
+    constexpr double sampleRate = 8000.0;
+    const auto loud = makeTone (sampleRate, 1000.0, { { 60.0, -10.0 } });
+    const auto quiet = makeTone (sampleRate, 1000.0, { { 60.0, -30.0 } });
+
+    LoudnessMeter meter;
+    meter.prepare (sampleRate);
+
+    for (int minute = 0; minute < 10; ++minute)
+        feedStereo (meter, loud, 4000);
+
+    ASSERT_NEAR (meter.getIntegratedLufs(), -10.0, 0.1);
+
+    for (int minute = 0; minute < 30; ++minute)
+        feedStereo (meter, quiet, 4000);
+
+    EXPECT_GT (meter.getIntegratedLufs(), -20.0);   // both levels stored
+    EXPECT_NEAR (meter.getLoudnessRange(), 0.0, 0.1);   // the range store has only the quiet half hour
+
+    for (int minute = 0; minute < 35; ++minute)
+        feedStereo (meter, quiet, 4000);
+
+    EXPECT_NEAR (meter.getIntegratedLufs(), -30.0, 0.1);
+    EXPECT_NEAR (meter.getLoudnessRange(), 0.0, 0.1);
+}
+
 TEST (LoudnessMeter, ResetRestartsStatisticsButNotTheWindows)
 {
     constexpr double sampleRate = 48000.0;
