@@ -18,7 +18,10 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
 {
     Theme::setTheme (Settings::getUiTheme());
 
+    // Typefaces are cached process-wide by name and style: those resolved through another
+    // default look-and-feel must not stand in for ours, nor ours for theirs once we are gone.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    juce::Typeface::clearTypefaceCache();
 
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel (&lookAndFeel);
@@ -131,7 +134,10 @@ TalvenorAudioProcessorEditor::~TalvenorAudioProcessorEditor()
 
     // Another editor may have made its own look-and-feel the default since.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+    {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
 
     setLookAndFeel (nullptr);
     meteringDivider.onDrag = nullptr;

@@ -4,8 +4,10 @@
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 #include "support/RepaintLog.h"
+#include "support/ScopedDefaultLookAndFeel.h"
 #include "support/ScopedTheme.h"
 #include "ui/editor/HeaderBar.h"
+#include "ui/toolkit/TalvenorLookAndFeel.h"
 #include "ui/toolkit/Theme.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +248,10 @@ TEST (HeaderBar, DeleteAsksFirstAndLooksThePresetUpAgain)
 
 TEST (HeaderBar, HelpMenuAndUpdateDot)
 {
+    // Drawn with the editor's faces, as the window shows it.
+    TalvenorLookAndFeel look;
+    const ScopedDefaultLookAndFeel asDefault { look };
+
     for (int theme = 0; theme < 3; ++theme)
     {
         SCOPED_TRACE (themeNames[theme]);

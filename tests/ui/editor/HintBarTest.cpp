@@ -1,7 +1,9 @@
 #include "support/ComponentSnapshot.h"
 #include "support/RepaintLog.h"
+#include "support/ScopedDefaultLookAndFeel.h"
 #include "support/ScopedTheme.h"
 #include "ui/editor/HintBar.h"
+#include "ui/toolkit/TalvenorLookAndFeel.h"
 #include "ui/toolkit/Theme.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,10 @@ TEST (HintBar, SetHintRepaintsOnlyWhenSomethingChanged)
 // The hint stays left of the captions: its ink never crosses the text area's right limit.
 TEST (HintBar, HintTextStopsAtTheCaptionsInEachTheme)
 {
+    // Drawn with the editor's faces, as the window shows it.
+    TalvenorLookAndFeel look;
+    const ScopedDefaultLookAndFeel asDefault { look };
+
     for (int theme = 0; theme < 3; ++theme)
     {
         SCOPED_TRACE (themeNames[theme]);
@@ -157,6 +163,10 @@ TEST (HintBar, HintTextStopsAtTheCaptionsInEachTheme)
 // The pills keep the blue of the theme they were built in; the bar follows the theme.
 TEST (HintBar, PillsKeepTheBlueOfTheirThemeAfterAChange)
 {
+    // Drawn with the editor's faces, as the window shows it.
+    TalvenorLookAndFeel look;
+    const ScopedDefaultLookAndFeel asDefault { look };
+
     const ScopedTheme theme (Theme::dark);
     HintBar bar;
     bar.setSize (1100, 24);

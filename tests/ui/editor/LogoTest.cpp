@@ -1,7 +1,9 @@
 #include "support/ComponentSnapshot.h"
 #include "support/MouseEvents.h"
+#include "support/ScopedDefaultLookAndFeel.h"
 #include "support/ScopedTheme.h"
 #include "ui/editor/Logo.h"
+#include "ui/toolkit/TalvenorLookAndFeel.h"
 #include "ui/toolkit/Theme.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,10 @@ TEST (Logo, PhaseWrapsAfter4189Ticks)
 // At rest the bars lie at their unit places in the bright text colour, the T in the accent.
 TEST (Logo, PaintsBarsSeparatorAndWordInEachTheme)
 {
+    // Drawn with the editor's faces, as the window shows it.
+    TalvenorLookAndFeel look;
+    const ScopedDefaultLookAndFeel asDefault { look };
+
     for (int theme = 0; theme < 3; ++theme)
     {
         SCOPED_TRACE (themeNames[theme]);
@@ -143,6 +149,10 @@ TEST (Logo, PaintsBarsSeparatorAndWordInEachTheme)
 // The word keeps its 24-point font when the mark shrinks to the header's size.
 TEST (Logo, WordKeepsItsSizeInTheHeader)
 {
+    // Drawn with the editor's faces, as the window shows it.
+    TalvenorLookAndFeel look;
+    const ScopedDefaultLookAndFeel asDefault { look };
+
     const ScopedTheme theme (Theme::dark);
     Logo logo;
     logo.setSize (200, 28);

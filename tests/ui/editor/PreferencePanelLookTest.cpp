@@ -3,6 +3,7 @@
 #include "support/ComponentSnapshot.h"
 #include "services/Settings.h"
 #include "support/MouseEvents.h"
+#include "support/ScopedDefaultLookAndFeel.h"
 #include "ui/toolkit/TalvenorLookAndFeel.h"
 
 namespace
@@ -21,10 +22,10 @@ namespace
     // The look-and-feel of the editor, so the snapshots show the controls as it draws them.
     struct ThemedLook
     {
-        ThemedLook()  { look.applyTheme(); juce::LookAndFeel::setDefaultLookAndFeel (&look); }
-        ~ThemedLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+        ThemedLook()  { look.applyTheme(); }
 
         TalvenorLookAndFeel look;
+        ScopedDefaultLookAndFeel asDefault { look };
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/StringTables.h"
 #include "support/MouseEvents.h"
+#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
 
 TEST (TalvenorAudioProcessorEditor, ProcessorMakesThisEditorResizableWithinLimits)
@@ -139,6 +140,22 @@ TEST (TalvenorAudioProcessorEditor, LookAndFeelIsTheDefaultOnlyWhileItsEditorLiv
 
     second.close();
     EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), lookOfB);
+}
+
+// Typefaces are cached process-wide by name and style: a face resolved through one default
+// look-and-feel must not be handed out under another.
+TEST (TalvenorAudioProcessorEditor, FacesResolvedUnderItsLookAndFeelStayWithIt)
+{
+    const auto resolvedStyle = [] { return Fonts::monoBold (14.0f).getTypefacePtr()->getStyle(); };
+    const auto systemStyle = resolvedStyle();
+
+    EditorRig rig;
+    auto& editor = rig.open (false);
+    const auto ours = editor.getLookAndFeel().getTypefaceForFont (Fonts::monoBold (14.0f));
+    EXPECT_EQ (Fonts::monoBold (14.0f).getTypefacePtr(), ours);
+
+    rig.close();
+    EXPECT_EQ (resolvedStyle(), systemStyle);
 }
 
 TEST (TalvenorAudioProcessorEditor, HostileDisplayValuesLeaveEverythingConsistent)
