@@ -69,9 +69,15 @@ namespace
     class TimerClock
     {
     public:
-        void advance (juce::Component& root, double ms)
+        // Timers a component inherits privately (the editor's sidechain poll, the footer's)
+        // are out of dynamic_cast's reach: they are named here.
+        void advance (juce::Component& root, std::initializer_list<juce::Timer*> privateTimers, double ms)
         {
             std::vector<juce::Timer*> due;
+
+            for (auto* t : privateTimers)
+                collect (t, ms, due);
+
             collect (root, ms, due);
 
             for (auto* t : due)
@@ -81,7 +87,15 @@ namespace
     private:
         void collect (juce::Component& c, double ms, std::vector<juce::Timer*>& due)
         {
-            if (auto* t = dynamic_cast<juce::Timer*> (&c); t != nullptr && t->isTimerRunning())
+            collect (dynamic_cast<juce::Timer*> (&c), ms, due);
+
+            for (auto* child : c.getChildren())
+                collect (*child, ms, due);
+        }
+
+        void collect (juce::Timer* t, double ms, std::vector<juce::Timer*>& due)
+        {
+            if (t != nullptr && t->isTimerRunning())
             {
                 auto& waited = elapsed[t];
                 waited += ms;
@@ -94,9 +108,6 @@ namespace
                     due.push_back (t);
                 }
             }
-
-            for (auto* child : c.getChildren())
-                collect (*child, ms, due);
         }
 
         std::map<juce::Timer*, double> elapsed;
@@ -150,6 +161,8 @@ namespace
         }
 
         TimerClock timers;
+        // A C-style cast converts to a private base.
+        const std::initializer_list<juce::Timer*> privateTimers { (juce::Timer*) &editor, (juce::Timer*) &footer };
         auto samplesDue = 0.0;
         auto audioCpuSeconds = 0.0, audioSeconds = 0.0;
         const auto samplesPerFrame = playback.rate() / 60.0;
@@ -170,7 +183,7 @@ namespace
                 audioSeconds += std::chrono::duration<double> (Clock::now() - audioWallStart).count();
             }
 
-            timers.advance (editor, framePeriodMs);
+            timers.advance (editor, privateTimers, framePeriodMs);
         };
 
         // Three seconds of music (the sidechain's shows the ghost at the editor's poll), then
