@@ -1,5 +1,7 @@
 #include "SpectrumCurveLayer.h"
 
+#include "OpaqueImageCopy.h"
+
 bool SpectrumCurveLayer::Inputs::operator== (const Inputs& o) const noexcept
 {
     return width == o.width && height == o.height && scale == o.scale && plot == o.plot
@@ -79,6 +81,9 @@ void SpectrumCurveLayer::paint (juce::Graphics& g, const Inputs& inputs, const P
         keep (inputs, paths);
     }
 
-    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) inputs.width / (float) image.getWidth(),
-                                                                 (float) inputs.height / (float) image.getHeight()));
+    const auto placement = juce::AffineTransform::scale ((float) inputs.width / (float) image.getWidth(),
+                                                         (float) inputs.height / (float) image.getHeight());
+
+    if (! OpaqueImageCopy::draw (g, image, placement))
+        g.drawImageTransformed (image, placement);
 }
