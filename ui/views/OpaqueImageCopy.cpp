@@ -1,21 +1,12 @@
 #include "OpaqueImageCopy.h"
 
+#include "SoftwareRendererAccess.h"
+
 #include <cstring>
 
 namespace
 {
-    using State = juce::RenderingHelpers::SoftwareRendererSavedState;
-
-    // The renderer's state is protected; a pointer to the member, formed in a derived class,
-    // reaches it on any software renderer.
-    struct StateAccess : juce::LowLevelGraphicsSoftwareRenderer
-    {
-        static State* of (juce::LowLevelGraphicsContext& context)
-        {
-            auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
-            return renderer != nullptr ? (renderer->*(&StateAccess::stack)).operator->() : nullptr;
-        }
-    };
+    using State = SoftwareRendererAccess::State;
 
     void copyRow (juce::PixelARGB* dest, const juce::PixelRGB* src, int width) noexcept
     {
@@ -50,7 +41,7 @@ namespace
 
 bool OpaqueImageCopy::draw (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
 {
-    auto* state = StateAccess::of (g.getInternalContext());
+    auto* state = SoftwareRendererAccess::stateOf (g);
 
     if (state == nullptr || source.getFormat() != juce::Image::RGB || ! state->fillType.isColour()
         || state->fillType.colour.getAlpha() != 0xff)

@@ -1,0 +1,113 @@
+#include "VerticalRampFill.h"
+
+#include "SoftwareRendererAccess.h"
+
+namespace
+{
+    using State = SoftwareRendererAccess::State;
+    using Ramp = juce::RenderingHelpers::GradientPixelIterators::Linear;
+
+    // An edge-table filler doing what the renderer's Gradient<PixelRGB, Linear> does for a
+    // ramp whose colour changes only from row to row.
+    struct RowColourFiller
+    {
+        const juce::Image::BitmapData& dest;
+        Ramp& ramp;
+        juce::PixelRGB* line = nullptr;
+        juce::PixelARGB colour;
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            line = reinterpret_cast<juce::PixelRGB*> (dest.getLinePointer (y));
+            ramp.setY (y);
+            colour = ramp.getPixel (0);
+        }
+
+        void handleEdgeTablePixel (int x, int level) const noexcept   { line[x].blend (colour, (juce::uint32) level); }
+        void handleEdgeTablePixelFull (int x) const noexcept          { line[x].blend (colour); }
+
+        void handleEdgeTableLine (int x, int width, int level) const noexcept
+        {
+            if (level < 0xff)
+                blendRow (line + x, width, (juce::uint32) level);
+            else
+                blendRow (line + x, width);
+        }
+
+        void handleEdgeTableLineFull (int x, int width) const noexcept  { blendRow (line + x, width); }
+
+        void blendRow (juce::PixelRGB* p, int width) const noexcept
+        {
+            const auto c = colour;
+
+            for (int i = 0; i < width; ++i)
+                p[i].blend (c);
+        }
+
+        void blendRow (juce::PixelRGB* p, int width, juce::uint32 level) const noexcept
+        {
+            const auto c = colour;
+
+            for (int i = 0; i < width; ++i)
+                p[i].blend (c, level);
+        }
+    };
+}
+
+bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path)
+{
+    auto* state = SoftwareRendererAccess::stateOf (g);
+
+    if (state == nullptr || ! state->fillType.isGradient() || state->fillType.gradient->isRadial
+        || state->image.getFormat() != juce::Image::RGB)
+        return false;
+
+    // The ramp in device space, as SavedStateBase::fillShape prepares it.
+    auto gradient = *state->fillType.gradient;
+    gradient.multiplyOpacity (state->fillType.getOpacity());
+    auto t = state->transform.getTransformWith (state->fillType.transform).translated (-0.5f, -0.5f);
+
+    if (t.isOnlyTranslation())
+    {
+        gradient.point1.applyTransform (t);
+        gradient.point2.applyTransform (t);
+        t = {};
+    }
+
+    juce::HeapBlock<juce::PixelARGB> lookupTable;
+    const auto numEntries = gradient.createLookupTable (t, lookupTable);
+    Ramp ramp (gradient, t, lookupTable, numEntries - 1);
+
+    if (! ramp.vertical)
+        return false;
+
+    juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
+
+    if (dest.pixelStride != 3)
+        return false;
+
+    // As juce::Graphics::fillPath and SavedStateBase::fillPath get to the shape's coverage.
+    if (state->clip == nullptr || path.isEmpty())
+        return true;
+
+    const auto trans = state->transform.getTransformWith ({});
+    const auto clipBounds = state->clip->getClipBounds();
+
+    if (! path.getBoundsTransformed (trans).getSmallestIntegerContainer().intersects (clipBounds))
+        return true;
+
+    State::BaseRegionType::Ptr shape (*new State::EdgeTableRegionType (clipBounds, path, trans));
+    shape = state->clip->applyClipTo (shape);
+
+    if (auto* region = dynamic_cast<State::EdgeTableRegionType*> (shape.get()))
+    {
+        RowColourFiller filler { dest, ramp };
+        region->edgeTable.iterate (filler);
+    }
+    else if (shape != nullptr)
+    {
+        return false;  // not reached: a clip applied to an edge table leaves an edge table
+    }
+
+    return true;
+}
