@@ -97,6 +97,12 @@ TEST (VerticalRampFill, SamePixelsAsFillPath)
               g.setGradientFill (downRamp (0.0f, 70.0f));
           }, curve, true },
         { "outside the clip", juce::Image::RGB, 1.0f, [] (juce::Graphics& g) { g.reduceClipRegion (0, 0, 3, 3); g.setGradientFill (downRamp (0.0f, 70.0f)); }, curve, true },
+        { "long rows of partial cover", juce::Image::RGB, 1.0f, ramp (downRamp (0.0f, 70.0f, 0xe0)), []
+          {
+              juce::Path p;
+              p.addRectangle (3.0f, 10.3f, 77.0f, 40.45f);
+              return p;
+          }(), true },
         { "an empty path", juce::Image::RGB, 1.0f, ramp (downRamp (0.0f, 70.0f)), juce::Path(), true },
         { "a slanted ramp", juce::Image::RGB, 1.0f, ramp (juce::ColourGradient (juce::Colours::red, 0.0f, 0.0f, juce::Colours::blue.withAlpha (0.2f), 40.0f, 70.0f, false)), curve, false },
         { "a radial ramp", juce::Image::RGB, 1.0f, ramp (juce::ColourGradient (juce::Colours::red, 40.0f, 40.0f, juce::Colours::blue.withAlpha (0.2f), 40.0f, 70.0f, true)), curve, false },
