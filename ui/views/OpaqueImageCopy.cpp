@@ -11,22 +11,25 @@ namespace
     void copyRow (juce::PixelARGB* dest, const juce::PixelRGB* src, int width) noexcept
     {
         // As PixelARGB::blend (PixelRGB) does: the colour, fully opaque. In memory an RGB pixel
-        // is b, g, r and an ARGB one b, g, r, a, so four pixels are three words in, four out.
+        // is b, g, r and an ARGB one b, g, r, a, so eight pixels are three 64-bit words in and
+        // four out.
        #if JUCE_LITTLE_ENDIAN && ! JUCE_ANDROID
         static_assert (sizeof (juce::PixelRGB) == 3 && sizeof (juce::PixelARGB) == 4);
         const auto* in = reinterpret_cast<const juce::uint8*> (src);
         auto* out = reinterpret_cast<juce::uint8*> (dest);
-        constexpr juce::uint32 opaque = 0xff000000u;
+        constexpr juce::uint64 opaque = 0xff000000ff000000ull, pixel = 0xffffffull;
         int i = 0;
 
-        for (; i + 4 <= width; i += 4, in += 12, out += 16)
+        for (; i + 8 <= width; i += 8, in += 24, out += 32)
         {
-            juce::uint32 w[3];
+            juce::uint64 w[3];
             std::memcpy (w, in, sizeof (w));
-            const juce::uint32 p[4] { (w[0] & 0xffffffu) | opaque,
-                                      (w[0] >> 24) | ((w[1] & 0xffffu) << 8) | opaque,
-                                      (w[1] >> 16) | ((w[2] & 0xffu) << 16) | opaque,
-                                      (w[2] >> 8) | opaque };
+            const juce::uint64 p[4] {
+                (w[0] & pixel) | (((w[0] >> 24) & pixel) << 32) | opaque,
+                ((w[0] >> 48) | ((w[1] & 0xff) << 16)) | (((w[1] >> 8) & pixel) << 32) | opaque,
+                ((w[1] >> 32) & pixel) | (((w[1] >> 56) | ((w[2] & 0xffff) << 8)) << 32) | opaque,
+                ((w[2] >> 16) & pixel) | (((w[2] >> 40) & pixel) << 32) | opaque
+            };
             std::memcpy (out, p, sizeof (p));
         }
 
