@@ -273,3 +273,14 @@ BENCHMARK_CAPTURE (editorFrame, oscilloscope_longest, Scene::oscilloscope)->Arg 
 BENCHMARK_CAPTURE (editorFrame, idle_silence, Scene::silence)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (editorFrame, idle_stopped, Scene::stopped)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (editorFrame, idle_frozen, Scene::frozen)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+
+// The same scenes over a fixed number of frames, for comparing instruction counts between
+// builds (valgrind --tool=callgrind): every build then paints exactly the same frames.
+static void editorFrameCounted (benchmark::State& state, Scene scene)
+{
+    editorFrame (state, scene);
+}
+
+BENCHMARK_CAPTURE (editorFrameCounted, spectrum, Scene::spectrum)->Arg (1)->Arg (2)->Iterations (240)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (editorFrameCounted, smallest_transform, Scene::smallestTransform)->Arg (1)->Arg (2)->Iterations (240)->Unit (benchmark::kMillisecond)->UseRealTime();

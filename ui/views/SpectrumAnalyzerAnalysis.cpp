@@ -89,9 +89,16 @@ bool SpectrumAnalyzer::analysisMovedPicture()
     const auto glow = shownGlowLevel();
     auto moved = glow != analysed.glowLevel;
 
+    // A curve that is not shown (a hidden ghost, holds while hold is off) moves nothing.
+    SpectrumCurveLayer::Inputs shown;
+    shown.primaryVisible = primaryVisible;
+    shown.secondaryVisible = secondaryVisible;
+    shown.ghostVisible = ghostVisible;
+    shown.holdOn = peakHold.enabled;
+
     for (size_t i = 0; i < paths.size(); ++i)
     {
-        if (analysed.paths[i] == *paths[i])
+        if (! SpectrumCurveLayer::isDrawn (shown, i) || analysed.paths[i] == *paths[i])
             continue;
 
         // Copied into kept storage: nothing is allocated once the sizes settle.

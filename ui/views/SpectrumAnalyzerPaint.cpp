@@ -2,6 +2,7 @@
 #include "SpectrumAnalyzer.h"
 
 #include "AuditionBands.h"
+#include "VerticalRampFill.h"
 #include "ui/toolkit/JuceCompat.h"
 #include "ui/toolkit/Theme.h"
 
@@ -175,11 +176,18 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
             return;
 
         if (solidFill)
+        {
             g.setColour (colour.withAlpha (0.5f));
+            g.fillPath (path);
+        }
         else
+        {
             g.setGradientFill (ramp);
 
-        g.fillPath (path);
+            if (! VerticalRampFill::fillPath (g, path))
+                g.fillPath (path);
+        }
+
         g.setColour (colour);
         stroke.stroke (g, path);
     };

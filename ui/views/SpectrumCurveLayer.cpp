@@ -1,5 +1,7 @@
 #include "SpectrumCurveLayer.h"
 
+#include "OpaqueImageCopy.h"
+
 bool SpectrumCurveLayer::Inputs::operator== (const Inputs& o) const noexcept
 {
     return width == o.width && height == o.height && scale == o.scale && plot == o.plot
@@ -10,13 +12,28 @@ bool SpectrumCurveLayer::Inputs::operator== (const Inputs& o) const noexcept
         && channelMode == o.channelMode && gridGeneration == o.gridGeneration;
 }
 
+bool SpectrumCurveLayer::isDrawn (const Inputs& in, size_t slot) noexcept
+{
+    const auto primarySlot = slot % 2 == 0;
+    const auto visible = primarySlot ? in.primaryVisible : in.secondaryVisible;
+
+    switch (slot)
+    {
+        case 0: case 1:  return visible;
+        case 2:          return in.ghostVisible;  // an empty ghost primary hides both ghosts
+        case 3:          return in.ghostVisible && visible;
+        case 4: case 5:  return in.holdOn && visible;
+        default:         return in.holdOn && in.ghostVisible && visible;
+    }
+}
+
 bool SpectrumCurveLayer::isCurrent (const Inputs& inputs, const Paths& paths) const
 {
     if (! drawn || ! (drawnFrom == inputs))
         return false;
 
     for (size_t i = 0; i < paths.size(); ++i)
-        if (drawnPaths[i] != *paths[i])
+        if (isDrawn (inputs, i) && drawnPaths[i] != *paths[i])
             return false;
 
     return true;
@@ -27,8 +44,12 @@ void SpectrumCurveLayer::keep (const Inputs& inputs, const Paths& paths)
     drawnFrom = inputs;
 
     // Copied element by element into kept storage: nothing is allocated once sizes settle.
+    // A path that is not drawn is not compared while the inputs stay the same.
     for (size_t i = 0; i < paths.size(); ++i)
     {
+        if (! isDrawn (inputs, i))
+            continue;
+
         drawnPaths[i].clear();
         drawnPaths[i].setUsingNonZeroWinding (paths[i]->isUsingNonZeroWinding());
         drawnPaths[i].addPath (*paths[i]);
@@ -60,6 +81,9 @@ void SpectrumCurveLayer::paint (juce::Graphics& g, const Inputs& inputs, const P
         keep (inputs, paths);
     }
 
-    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) inputs.width / (float) image.getWidth(),
-                                                                 (float) inputs.height / (float) image.getHeight()));
+    const auto placement = juce::AffineTransform::scale ((float) inputs.width / (float) image.getWidth(),
+                                                         (float) inputs.height / (float) image.getHeight());
+
+    if (! OpaqueImageCopy::draw (g, image, placement))
+        g.drawImageTransformed (image, placement);
 }

@@ -32,7 +32,13 @@ public:
         bool operator== (const Inputs&) const noexcept;
     };
 
+    // The paths in the order the analyser hands them over: main curves, ghost curves, main
+    // holds, ghost holds, each primary then secondary.
     using Paths = std::array<const juce::Path*, numPaths>;
+
+    // Whether the path in that slot reaches the picture with those inputs; one that does not
+    // may change without the image being redrawn.
+    static bool isDrawn (const Inputs& inputs, size_t slot) noexcept;
 
     // Copies the kept image over (0, 0, width, height), first redrawing it with draw (in
     // component coordinates) when the inputs or paths differ from those it was drawn from.

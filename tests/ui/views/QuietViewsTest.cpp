@@ -45,7 +45,13 @@ namespace
             view->pushAudio (block);
 
             if (auto* spectrum = dynamic_cast<SpectrumAnalyzer*> (view.get()))
-                spectrum->pushGhostAudio (block);
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < tickSamples; ++i)
+                        ghostBlock.setSample (ch, i, noise || ghostKeepsPlaying ? random.nextFloat() - 0.5f : 0.0f);
+
+                spectrum->pushGhostAudio (ghostBlock);
+            }
 
             repaints.clear();
             view->timerCallback();
@@ -68,8 +74,9 @@ namespace
 
         std::unique_ptr<AudioVisualizerBase> view;
         std::vector<juce::Rectangle<int>> repaints;
-        juce::AudioBuffer<float> block { 2, tickSamples };
+        juce::AudioBuffer<float> block { 2, tickSamples }, ghostBlock { 2, tickSamples };
         juce::Random random { 3 };
+        bool ghostKeepsPlaying = false;  // noise on the sidechain even in silent ticks
     };
 
     bool samePixels (const juce::Image& a, const juce::Image& b)
@@ -151,6 +158,36 @@ TEST (QuietViews, SilenceSettlesToNoRepaintsAndTheSkippedPictureIsTheSame)
 
         EXPECT_TRUE (repainted);
     }
+}
+
+TEST (QuietViews, AHiddenGhostMovingDoesNotRepaint)
+{
+    const ScopedTheme theme (Theme::dark);
+    QuietRig rig (spectrumWithHoldAndGhost(), 891, 484);
+    auto& spectrum = dynamic_cast<SpectrumAnalyzer&> (*rig.view);
+    spectrum.setGhostVisible (false);
+    rig.ghostKeepsPlaying = true;
+
+    for (int t = 0; t < 120; ++t)
+        rig.tick (true);
+
+    // The sidechain keeps playing: its curves and holds move on every frame, unseen.
+    ASSERT_TRUE (rig.settle());
+    const auto settled = snapshotOf (*rig.view);
+
+    for (int t = 0; t < 30; ++t)
+        EXPECT_FALSE (rig.tick (false)) << "tick " << t;
+
+    EXPECT_TRUE (samePixels (settled, snapshotOf (*rig.view)));
+
+    // Shown, the moving ghost repaints on the tick that brings a ghost frame.
+    spectrum.setGhostVisible (true);
+    auto repainted = false;
+
+    for (int t = 0; t < 4 && ! repainted; ++t)
+        repainted = rig.tick (false);
+
+    EXPECT_TRUE (repainted);
 }
 
 TEST (QuietViews, FrozenViewsDoNotRepaintWhileAudioPlays)

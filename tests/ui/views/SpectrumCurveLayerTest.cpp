@@ -29,17 +29,19 @@ namespace
         in.backgroundArgb = 0xff101820;
         in.traceArgb = { 0xff40c080, 0xffc08040, 0xff4080c0, 0xffc04080 };
         in.primaryVisible = in.secondaryVisible = true;
+        in.ghostVisible = in.holdOn = true;
         return in;
     }
 
-    // What the analyser would draw from these inputs: background and one curve per path.
+    // What the analyser would draw from these inputs: background and one curve per path shown.
     void drawFrom (juce::Graphics& g, const SpectrumCurveLayer::Inputs& in, const std::array<juce::Path, 8>& paths)
     {
         g.fillAll (juce::Colour (in.backgroundArgb));
         g.setColour (juce::Colour (in.traceArgb[0]).withAlpha (0.5f));
 
-        for (const auto& p : paths)
-            g.fillPath (p);
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (SpectrumCurveLayer::isDrawn (in, i))
+                g.fillPath (paths[i]);
     }
 
     struct Step
@@ -65,10 +67,18 @@ TEST (SpectrumCurveLayer, RedrawsExactlyWhenSomethingDrawnChanged)
         { "background", [] (Inputs& in, PathSet&) { in.backgroundArgb = 0xffe0e0d8; }, true },
         { "a trace colour", [] (Inputs& in, PathSet&) { in.traceArgb[3] = 0xff000000; }, true },
         { "reference mode", [] (Inputs& in, PathSet&) { in.referenceMode = true; }, true },
-        { "primary hidden", [] (Inputs& in, PathSet&) { in.primaryVisible = false; }, true },
-        { "secondary hidden", [] (Inputs& in, PathSet&) { in.secondaryVisible = false; }, true },
+        { "ghost hidden", [] (Inputs& in, PathSet&) { in.ghostVisible = false; }, true },
+        { "a hidden ghost curve moved", [] (Inputs&, PathSet& p) { p[2] = curve (35.0f); }, false },
+        { "a hidden ghost hold moved", [] (Inputs&, PathSet& p) { p[6] = curve (25.0f); }, false },
         { "ghost shown", [] (Inputs& in, PathSet&) { in.ghostVisible = true; }, true },
+        { "hold off", [] (Inputs& in, PathSet&) { in.holdOn = false; }, true },
+        { "a hold moved while off", [] (Inputs&, PathSet& p) { p[4] = curve (15.0f); }, false },
         { "hold on", [] (Inputs& in, PathSet&) { in.holdOn = true; }, true },
+        { "primary hidden", [] (Inputs& in, PathSet&) { in.primaryVisible = false; }, true },
+        { "a hidden primary and its holds moved", [] (Inputs&, PathSet& p) { p[0] = p[4] = p[6] = curve (45.0f); }, false },
+        { "the shown secondary's hold moved", [] (Inputs&, PathSet& p) { p[5] = curve (42.0f); }, true },
+        { "secondary hidden", [] (Inputs& in, PathSet&) { in.secondaryVisible = false; }, true },
+        { "the ghost primary cleared, hiding both ghosts", [] (Inputs&, PathSet& p) { p[2].clear(); }, true },
         { "solid fill", [] (Inputs& in, PathSet&) { in.solidFill = true; }, true },
         { "glow", [] (Inputs& in, PathSet&) { in.glowLevel = 0.5f; }, true },
         { "channel mode", [] (Inputs& in, PathSet&) { in.channelMode = 1; }, true },

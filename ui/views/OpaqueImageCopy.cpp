@@ -1,0 +1,108 @@
+#include "OpaqueImageCopy.h"
+
+#include "SoftwareRendererAccess.h"
+
+#include <cstring>
+
+namespace
+{
+    using State = SoftwareRendererAccess::State;
+
+    void copyRow (juce::PixelARGB* dest, const juce::PixelRGB* src, int width) noexcept
+    {
+        // As PixelARGB::blend (PixelRGB) does: the colour, fully opaque. In memory an RGB pixel
+        // is b, g, r and an ARGB one b, g, r, a, so eight pixels are three 64-bit words in and
+        // four out.
+       #if JUCE_LITTLE_ENDIAN && ! JUCE_ANDROID
+        static_assert (sizeof (juce::PixelRGB) == 3 && sizeof (juce::PixelARGB) == 4);
+        const auto* in = reinterpret_cast<const juce::uint8*> (src);
+        auto* out = reinterpret_cast<juce::uint8*> (dest);
+        constexpr juce::uint64 opaque = 0xff000000ff000000ull, pixel = 0xffffffull;
+        int i = 0;
+
+        for (; i + 8 <= width; i += 8, in += 24, out += 32)
+        {
+            juce::uint64 w[3];
+            std::memcpy (w, in, sizeof (w));
+            const juce::uint64 p[4] {
+                (w[0] & pixel) | (((w[0] >> 24) & pixel) << 32) | opaque,
+                ((w[0] >> 48) | ((w[1] & 0xff) << 16)) | (((w[1] >> 8) & pixel) << 32) | opaque,
+                ((w[1] >> 32) & pixel) | (((w[1] >> 56) | ((w[2] & 0xffff) << 8)) << 32) | opaque,
+                ((w[2] >> 16) & pixel) | (((w[2] >> 40) & pixel) << 32) | opaque
+            };
+            std::memcpy (out, p, sizeof (p));
+        }
+
+        for (; i < width; ++i)
+            dest[i].set (src[i]);
+       #else
+        for (int i = 0; i < width; ++i)
+            dest[i].set (src[i]);
+       #endif
+    }
+}
+
+bool OpaqueImageCopy::draw (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
+{
+    auto* state = SoftwareRendererAccess::stateOf (g);
+
+    if (state == nullptr || source.getFormat() != juce::Image::RGB || ! state->fillType.isColour()
+        || state->fillType.colour.getAlpha() != 0xff)
+        return false;
+
+    const auto* clip = dynamic_cast<const State::RectangleListRegionType*> (state->clip.get());
+
+    if (clip == nullptr)
+        return false;
+
+    // The renderer's test for a plain blit, and its rounding of the offset.
+    const auto t = state->transform.getTransformWith (placement);
+
+    if (! State::isOnlyTranslationAllowingError (t, 0.002f))
+        return false;
+
+    auto tx = (int) (t.getTranslationX() * 256.0f);
+    auto ty = (int) (t.getTranslationY() * 256.0f);
+
+    if (state->interpolationQuality != juce::Graphics::lowResamplingQuality && ((tx | ty) & 224) != 0)
+        return false;
+
+    tx = (tx + 128) >> 8;
+    ty = (ty + 128) >> 8;
+
+    const auto destFormat = state->image.getFormat();
+
+    if (destFormat != juce::Image::ARGB && destFormat != juce::Image::RGB)
+        return false;
+
+    const auto area = juce::Rectangle<int> (tx, ty, source.getWidth(), source.getHeight())
+                          .getIntersection (state->image.getBounds());
+
+    if (area.isEmpty())
+        return true;
+
+    const juce::Image::BitmapData src (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
+
+    // Packed pixels only (a window surface may pad its RGB pixels).
+    if (src.pixelStride != 3 || dest.pixelStride != (destFormat == juce::Image::RGB ? 3 : 4))
+        return false;
+
+    for (const auto& r : clip->clip)
+    {
+        const auto part = r.getIntersection (area);
+
+        for (int y = part.getY(); y < part.getBottom(); ++y)
+        {
+            const auto* from = src.getPixelPointer (part.getX() - tx, y - ty);
+            auto* to = dest.getPixelPointer (part.getX(), y);
+
+            if (destFormat == juce::Image::RGB)
+                std::memcpy (to, from, (size_t) (part.getWidth() * src.pixelStride));
+            else
+                copyRow (reinterpret_cast<juce::PixelARGB*> (to), reinterpret_cast<const juce::PixelRGB*> (from), part.getWidth());
+        }
+    }
+
+    return true;
+}
