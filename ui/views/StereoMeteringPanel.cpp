@@ -24,6 +24,8 @@ namespace
 StereoMeteringPanel::StereoMeteringPanel()
     : AudioVisualizerBase (8192, StereoAnalyser::historySize)
 {
+    // paint covers every pixel in the (always opaque) background: nothing beneath is drawn.
+    setOpaque (true);
 }
 
 StereoMeteringPanel::~StereoMeteringPanel()
