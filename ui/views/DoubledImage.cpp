@@ -102,69 +102,87 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
         return at (juce::jlimit (0, maxX, tx.low), juce::jlimit (0, maxY, ty.low));
     };
 
-    const auto underR = (uint32) under.getRed(), underG = (uint32) under.getGreen(), underB = (uint32) under.getBlue();
-
-    for (int y = 0; y < height; ++y)
+    // Rows and columns at the picture's edges take the renderer's edge and corner cases.
+    const auto edgeRow = [&] (int y)
     {
-        const auto ty = tapFor (y);
         auto* line = dest.getLinePointer (y);
 
-        if (! juce::isPositiveAndBelow (ty.low, maxY) || maxX < 1)
-        {
-            for (int x = 0; x < width; ++x)
-                put (line, x, sample (x, ty));
+        for (int x = 0; x < width; ++x)
+            put (line, x, sample (x, tapFor (y)));
+    };
 
-            continue;
+    edgeRow (0);
+
+    if (height > 1)
+        edgeRow (height - 1);
+
+    if (maxY < 1)
+        return;
+
+    for (int y = 1; y < height - 1; ++y)
+    {
+        auto* line = dest.getLinePointer (y);
+        put (line, 0, sample (0, tapFor (y)));
+        put (line, width - 1, sample (width - 1, tapFor (y)));
+    }
+
+    if (maxX < 1)
+        return;
+
+    // Inside, device rows 2n + 1 and 2n + 2 lie between source rows n and n + 1, a quarter and
+    // three quarters of the way down, and device columns 2c + 1 and 2c + 2 likewise between
+    // columns c and c + 1. The renderer's weighted sum of four pixels is taken in two exact
+    // steps (no rounding between them, so the result is the same), channels packed two to a
+    // 64-bit word: first down each column, then across.
+    const auto underR = (uint32) under.getRed(), underG = (uint32) under.getGreen(), underB = (uint32) under.getBlue();
+    const auto columns = (size_t) src.width;
+    down.resize (columns * 4);
+    auto* nearTop = down.data();                  // red-blue, alpha-green of row 2n + 1
+    auto* nearBottom = nearTop + 2 * columns;     // the same for row 2n + 2
+    constexpr juce::uint64 rounding = (juce::uint64 (128 * 256) << 32) | (128 * 256);
+
+    const auto pack = [] (const juce::uint8* p, int high, int low) { return ((juce::uint64) p[high] << 32) | p[low]; };
+    const auto channel = [] (juce::uint64 v, int lane) { return (uint32) (v >> (lane * 32 + 16)) & 0xff; };
+
+    const auto store = [&] (juce::uint8* line, int x, juce::uint64 redBlue, juce::uint64 alphaGreen)
+    {
+        const auto keep = 256 - channel (alphaGreen, 1);
+        const auto over = [keep] (uint32 value, uint32 beneath) { return (juce::uint8) juce::jmin<uint32> (255, value + ((beneath * keep) >> 8)); };
+        reinterpret_cast<juce::PixelRGB*> (line + x * dest.pixelStride)
+            ->setARGB (255, over (channel (redBlue, 1), underR), over (channel (alphaGreen, 0), underG), over (channel (redBlue, 0), underB));
+    };
+
+    for (int n = 0; n < maxY; ++n)
+    {
+        const auto* top = src.getLinePointer (n);
+        const auto* bottom = src.getLinePointer (n + 1);
+
+        for (size_t c = 0; c < columns; ++c)
+        {
+            const auto* a = top + c * (size_t) src.pixelStride;
+            const auto* d = bottom + c * (size_t) src.pixelStride;
+            const auto aRB = pack (a, juce::PixelARGB::indexR, juce::PixelARGB::indexB);
+            const auto aAG = pack (a, juce::PixelARGB::indexA, juce::PixelARGB::indexG);
+            const auto dRB = pack (d, juce::PixelARGB::indexR, juce::PixelARGB::indexB);
+            const auto dAG = pack (d, juce::PixelARGB::indexA, juce::PixelARGB::indexG);
+            nearTop[2 * c] = 192 * aRB + 64 * dRB;
+            nearTop[2 * c + 1] = 192 * aAG + 64 * dAG;
+            nearBottom[2 * c] = 64 * aRB + 192 * dRB;
+            nearBottom[2 * c + 1] = 64 * aAG + 192 * dAG;
         }
 
-        put (line, 0, sample (0, ty));
-        put (line, width - 1, sample (width - 1, ty));
-
-        // Inside: the renderer's weighted sum of four pixels, channels packed two to a 64-bit
-        // word, from columns (x - 1) / 2 and the next with the fraction 64 (odd x) or 192 (even x)
-        // past the first. Four equal pixels give that pixel exactly (the weights sum to 65536).
-        const auto* top = src.getLinePointer (ty.low);
-        const auto* bottom = src.getLinePointer (ty.low + 1);
-        const juce::uint64 sy = ty.sub;
-        constexpr juce::uint64 rounding = (juce::uint64 (128 * 256) << 32) | (128 * 256);
-
-        for (int x = 1; x < width - 1; ++x)
+        for (const auto& [y, v] : { std::pair { 2 * n + 1, nearTop }, std::pair { 2 * n + 2, nearBottom } })
         {
-            const auto offset = ((x - 1) >> 1) * src.pixelStride;
-            const auto* a = top + offset;
-            const auto* d = bottom + offset;
-            const auto* b = a + src.pixelStride;
-            const auto* c = d + src.pixelStride;
-            auto* out = reinterpret_cast<juce::PixelRGB*> (line + x * dest.pixelStride);
+            auto* line = dest.getLinePointer (y);
 
-            uint32 pa, pb, pc, pd;
-            std::memcpy (&pa, a, 4);
-            std::memcpy (&pb, b, 4);
-            std::memcpy (&pc, c, 4);
-            std::memcpy (&pd, d, 4);
-
-            if (pa == pb && pa == pc && pa == pd)
+            for (size_t c = 0; c + 1 < columns; ++c)
             {
-                put (line, x, *reinterpret_cast<const juce::PixelARGB*> (a));
-                continue;
+                const auto* left = v + 2 * c;
+                const auto* right = left + 2;
+                const auto x = 2 * (int) c + 1;
+                store (line, x, rounding + 192 * left[0] + 64 * right[0], rounding + 192 * left[1] + 64 * right[1]);
+                store (line, x + 1, rounding + 64 * left[0] + 192 * right[0], rounding + 64 * left[1] + 192 * right[1]);
             }
-
-            const juce::uint64 sx = (x & 1) != 0 ? 64 : 192;
-            const juce::uint64 w0 = (256 - sx) * (256 - sy), w1 = sx * (256 - sy), w2 = sx * sy, w3 = (256 - sx) * sy;
-            const auto pack = [] (const juce::uint8* q, int high, int low) { return ((juce::uint64) q[high] << 32) | q[low]; };
-            const auto sum = [&] (int high, int low)
-            {
-                return rounding + w0 * pack (a, high, low) + w1 * pack (b, high, low) + w2 * pack (c, high, low) + w3 * pack (d, high, low);
-            };
-
-            const auto redBlue = sum (juce::PixelARGB::indexR, juce::PixelARGB::indexB);
-            const auto alphaGreen = sum (juce::PixelARGB::indexA, juce::PixelARGB::indexG);
-            const auto channel = [] (juce::uint64 v, int lane) { return (uint32) (v >> (lane * 32 + 16)) & 0xff; };
-
-            const auto keep = 256 - channel (alphaGreen, 1);
-            const auto over = [keep] (uint32 value, uint32 beneath) { return (juce::uint8) juce::jmin<uint32> (255, value + ((beneath * keep) >> 8)); };
-            out->setARGB (255, over (channel (redBlue, 1), underR), over (channel (alphaGreen, 0), underG),
-                          over (channel (redBlue, 0), underB));
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 // An image drawn at twice its size over an opaque colour, pixel for pixel as JUCE's software
 // renderer draws it through a 2x transform at its default (bilinear) resampling quality. Kept
 // in device pixels, so that a 2x screen copies it instead of resampling it on every paint.
@@ -19,4 +21,5 @@ public:
 private:
     juce::Image image;
     juce::Colour background;
+    std::vector<juce::uint64> down;   // one source row pair weighted down each column
 };
