@@ -146,10 +146,19 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
 
     const auto store = [&] (juce::uint8* line, int x, juce::uint64 redBlue, juce::uint64 alphaGreen)
     {
-        const auto keep = 256 - channel (alphaGreen, 1);
+        auto* out = reinterpret_cast<juce::PixelRGB*> (line + x * dest.pixelStride);
+        const auto alpha = channel (alphaGreen, 1);
+
+        // An opaque result hides the background entirely (it keeps 1/256 of a value below 256).
+        if (alpha == 255)
+        {
+            out->setARGB (255, (juce::uint8) channel (redBlue, 1), (juce::uint8) channel (alphaGreen, 0), (juce::uint8) channel (redBlue, 0));
+            return;
+        }
+
+        const auto keep = 256 - alpha;
         const auto over = [keep] (uint32 value, uint32 beneath) { return (juce::uint8) juce::jmin<uint32> (255, value + ((beneath * keep) >> 8)); };
-        reinterpret_cast<juce::PixelRGB*> (line + x * dest.pixelStride)
-            ->setARGB (255, over (channel (redBlue, 1), underR), over (channel (alphaGreen, 0), underG), over (channel (redBlue, 0), underB));
+        out->setARGB (255, over (channel (redBlue, 1), underR), over (channel (alphaGreen, 0), underG), over (channel (redBlue, 0), underB));
     };
 
     for (int n = 0; n < maxY; ++n)
