@@ -3,13 +3,11 @@
 void OscilloscopeComposite::markWaveformStale (juce::Rectangle<int> area)
 {
     staleWaveform.add (area);
-}
 
-void OscilloscopeComposite::reset()
-{
-    image = {};
-    layers = {};
-    staleWaveform.clear();
+    // Ticks without a paint (a window that is not shown) would add a strip each: their
+    // bounds are composed again instead.
+    if (staleWaveform.getNumRectangles() > maxStaleAreas)
+        staleWaveform = juce::RectangleList<int> (staleWaveform.getBounds());
 }
 
 bool OscilloscopeComposite::sameLayers (const Layers& other) const noexcept

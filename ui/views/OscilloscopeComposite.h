@@ -20,14 +20,13 @@ public:
     // Part of the waveform image (in its own pixels) changed in place.
     void markWaveformStale (juce::Rectangle<int> area);
 
-    // Forgets the picture: the next update composes all of it.
-    void reset();
-
     // The picture of these layers, composed again where stale.
     const juce::Image& update (const Layers&);
 
 private:
     bool sameLayers (const Layers&) const noexcept;
+
+    static constexpr int maxStaleAreas = 16;
 
     juce::Image image;
     Layers layers;

@@ -2,8 +2,8 @@
 
 #include "AudioVisualizerBase.h"
 #include "ColumnMapping.h"
-#include "OscilloscopeComposite.h"
 #include "IOscilloscopeControls.h"
+#include "OscilloscopeComposite.h"
 #include "SpectralCentroid.h"
 #include "TraceTransform.h"
 #include "TransportSnapshot.h"

@@ -122,6 +122,17 @@ TEST (OscilloscopeComposite, EveryPixelAsTheLayersPaintedOverEachOther)
         composite.markWaveformStale ({ columns.getStart(), 0, columns.getLength(), waveform.getHeight() });
         EXPECT_EQ (firstDifference (onScreen (composite.update (layers)), layered (layers)), "");
 
+        // Many strips marked between two updates, as ticks without paints mark them.
+        for (int x = 0; x < c.plot.getWidth(); x += 5)
+        {
+            const juce::Range<int> strip (x, juce::jmin (x + 2, c.plot.getWidth()));
+            waveform.clear ({ strip.getStart(), 0, strip.getLength(), waveform.getHeight() });
+            drawTraces (waveform, strip, 4.0f + (float) x);
+            composite.markWaveformStale ({ strip.getStart(), 0, strip.getLength(), waveform.getHeight() });
+        }
+
+        EXPECT_EQ (firstDifference (onScreen (composite.update (layers)), layered (layers)), "");
+
         // A rebuilt grid or another background is seen without being marked.
         auto next = layers;
         next.grid = gridImage (layers.grid.getWidth(), layers.grid.getHeight(), c.lines.withAlpha (0.3f));
