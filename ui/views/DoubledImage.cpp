@@ -1,7 +1,5 @@
 #include "DoubledImage.h"
 
-#include <cstring>
-
 namespace
 {
     using juce::uint32;
