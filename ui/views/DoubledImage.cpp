@@ -129,34 +129,42 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
 
     // Inside, device rows 2n + 1 and 2n + 2 lie between source rows n and n + 1, a quarter and
     // three quarters of the way down, and device columns 2c + 1 and 2c + 2 likewise between
-    // columns c and c + 1. The renderer's weighted sum of four pixels is taken in two exact
-    // steps (no rounding between them, so the result is the same), channels packed two to a
-    // 64-bit word: first down each column, then across.
+    // columns c and c + 1. The renderer's weights are then multiples of 4096, so its sum
+    // (32768 + w0 a + w1 b + w2 c + w3 d) >> 16 is exactly (8 + 9a + 3b + 3d + c) >> 4: taken
+    // as 3a + d down each column, then three of one column and one of the next across, with
+    // the four channels of a pixel in 16-bit lanes of one 64-bit word (no lane exceeds 4088).
     const auto underR = (uint32) under.getRed(), underG = (uint32) under.getGreen(), underB = (uint32) under.getBlue();
     const auto columns = (size_t) src.width;
-    down.resize (columns * 4);
-    auto* nearTop = down.data();                  // red-blue, alpha-green of row 2n + 1
-    auto* nearBottom = nearTop + 2 * columns;     // the same for row 2n + 2
-    constexpr juce::uint64 rounding = (juce::uint64 (128 * 256) << 32) | (128 * 256);
+    down.resize (columns * 2);
+    auto* nearTop = down.data();            // 3 top + bottom, for row 2n + 1
+    auto* nearBottom = nearTop + columns;   // top + 3 bottom, for row 2n + 2
+    constexpr juce::uint64 rounding = 0x0008000800080008ull;
+    constexpr juce::uint64 lowBytes = 0x00ff00ff00ff00ffull;
 
-    const auto pack = [] (const juce::uint8* p, int high, int low) { return ((juce::uint64) p[high] << 32) | p[low]; };
-    const auto channel = [] (juce::uint64 v, int lane) { return (uint32) (v >> (lane * 32 + 16)) & 0xff; };
-
-    const auto store = [&] (juce::uint8* line, int x, juce::uint64 redBlue, juce::uint64 alphaGreen)
+    const auto spread = [] (const juce::uint8* p)
     {
+        return (juce::uint64) p[0] | ((juce::uint64) p[1] << 16) | ((juce::uint64) p[2] << 32) | ((juce::uint64) p[3] << 48);
+    };
+
+    const auto lane = [] (juce::uint64 v, int index) { return (uint32) (v >> (16 * index)) & 0xff; };
+
+    const auto store = [&] (juce::uint8* line, int x, juce::uint64 sum)
+    {
+        const auto p = (sum >> 4) & lowBytes;
         auto* out = reinterpret_cast<juce::PixelRGB*> (line + x * dest.pixelStride);
-        const auto alpha = channel (alphaGreen, 1);
+        const auto alpha = lane (p, juce::PixelARGB::indexA);
+        const auto red = lane (p, juce::PixelARGB::indexR), green = lane (p, juce::PixelARGB::indexG), blue = lane (p, juce::PixelARGB::indexB);
 
         // An opaque result hides the background entirely (it keeps 1/256 of a value below 256).
         if (alpha == 255)
         {
-            out->setARGB (255, (juce::uint8) channel (redBlue, 1), (juce::uint8) channel (alphaGreen, 0), (juce::uint8) channel (redBlue, 0));
+            out->setARGB (255, (juce::uint8) red, (juce::uint8) green, (juce::uint8) blue);
             return;
         }
 
         const auto keep = 256 - alpha;
         const auto over = [keep] (uint32 value, uint32 beneath) { return (juce::uint8) juce::jmin<uint32> (255, value + ((beneath * keep) >> 8)); };
-        out->setARGB (255, over (channel (redBlue, 1), underR), over (channel (alphaGreen, 0), underG), over (channel (redBlue, 0), underB));
+        out->setARGB (255, over (red, underR), over (green, underG), over (blue, underB));
     };
 
     for (int n = 0; n < maxY; ++n)
@@ -166,16 +174,10 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
 
         for (size_t c = 0; c < columns; ++c)
         {
-            const auto* a = top + c * (size_t) src.pixelStride;
-            const auto* d = bottom + c * (size_t) src.pixelStride;
-            const auto aRB = pack (a, juce::PixelARGB::indexR, juce::PixelARGB::indexB);
-            const auto aAG = pack (a, juce::PixelARGB::indexA, juce::PixelARGB::indexG);
-            const auto dRB = pack (d, juce::PixelARGB::indexR, juce::PixelARGB::indexB);
-            const auto dAG = pack (d, juce::PixelARGB::indexA, juce::PixelARGB::indexG);
-            nearTop[2 * c] = 192 * aRB + 64 * dRB;
-            nearTop[2 * c + 1] = 192 * aAG + 64 * dAG;
-            nearBottom[2 * c] = 64 * aRB + 192 * dRB;
-            nearBottom[2 * c + 1] = 64 * aAG + 192 * dAG;
+            const auto a = spread (top + c * (size_t) src.pixelStride);
+            const auto d = spread (bottom + c * (size_t) src.pixelStride);
+            nearTop[c] = 3 * a + d;
+            nearBottom[c] = a + 3 * d;
         }
 
         for (const auto& [y, v] : { std::pair { 2 * n + 1, nearTop }, std::pair { 2 * n + 2, nearBottom } })
@@ -184,11 +186,9 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
 
             for (size_t c = 0; c + 1 < columns; ++c)
             {
-                const auto* left = v + 2 * c;
-                const auto* right = left + 2;
                 const auto x = 2 * (int) c + 1;
-                store (line, x, rounding + 192 * left[0] + 64 * right[0], rounding + 192 * left[1] + 64 * right[1]);
-                store (line, x + 1, rounding + 64 * left[0] + 192 * right[0], rounding + 64 * left[1] + 192 * right[1]);
+                store (line, x, rounding + 3 * v[c] + v[c + 1]);
+                store (line, x + 1, rounding + v[c] + 3 * v[c + 1]);
             }
         }
     }
