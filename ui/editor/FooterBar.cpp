@@ -77,6 +77,9 @@ FooterBar::FooterBar (TalvenorAudioProcessor& owner, ISpectrumControls* spectrum
     updateColours();
     updateModeVisibility();
     startTimer (strikeThroughPollMs);
+
+    // paint covers every pixel in the (always opaque) background: nothing beneath is drawn.
+    setOpaque (true);
 }
 
 FooterBar::~FooterBar()

@@ -33,6 +33,9 @@ HeaderBar::HeaderBar (std::function<void()> settingsCallback, std::function<void
     addAndMakeVisible (divider);
     addAndMakeVisible (settingsPill);
     addAndMakeVisible (helpPill);
+
+    // paint covers every pixel in the (always opaque) background: nothing beneath is drawn.
+    setOpaque (true);
 }
 
 HeaderBar::~HeaderBar()

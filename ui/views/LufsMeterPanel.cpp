@@ -59,6 +59,9 @@ LufsMeterPanel::LufsMeterPanel (ILufsSource& source)
 {
     addAndMakeVisible (resetButton);
     resetButton.onClick = [this] { lufsSource.requestReset(); };
+
+    // paint covers every pixel in the (always opaque) background: nothing beneath is drawn.
+    setOpaque (true);
 }
 
 LufsMeterPanel::~LufsMeterPanel()

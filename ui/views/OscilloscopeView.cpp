@@ -170,9 +170,7 @@ void OscilloscopeView::clearTraces()
     hueProgress = 0;
     hueCatchUpPending = false;
 
-    if (waveformImage.isValid())
-        waveformImage.clear (waveformImage.getBounds());
-
+    clearWaveform (waveformImage.getBounds());
     repaint();
 }
 

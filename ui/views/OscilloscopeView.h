@@ -3,6 +3,7 @@
 #include "AudioVisualizerBase.h"
 #include "ColumnMapping.h"
 #include "IOscilloscopeControls.h"
+#include "OscilloscopeComposite.h"
 #include "SpectralCentroid.h"
 #include "TraceTransform.h"
 #include "TransportSnapshot.h"
@@ -113,7 +114,10 @@ private:
 
     // OscilloscopeViewRendering.cpp
     ColumnMapping currentMapping() const noexcept;
+    void clearWaveform (juce::Rectangle<int> area);
     void renderWaveformColumns (int from, int to);
+    void renderIfNeeded (float scale);
+    bool paintComposite (juce::Graphics&, float scale);
     void drawTraceColumns (juce::Graphics&, const ColumnMapping&, juce::Range<int> columns, int to,
                            const std::vector<float>& trace, ColumnMapping::Lane, juce::Colour, float alpha) const;
     void drawSpectralColumns (juce::Graphics&, const ColumnMapping&, juce::Range<int> columns,
@@ -158,6 +162,7 @@ private:
     float backgroundScale = 1.0f;  // device pixels per component pixel of backgroundImage
     juce::Image waveformImage;
     bool needsFullRender = true;
+    OscilloscopeComposite composite;
     juce::Rectangle<float> plotArea;
 
     TransportSnapshot transport;   // ppqPosition and isPlaying, written by the audio thread

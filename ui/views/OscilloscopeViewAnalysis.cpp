@@ -104,8 +104,7 @@ void OscilloscopeView::runSynchronised (const TransportSnapshot::State& state)
     else if (previous - pos > displayCount / 4)
     {
         // A new window has begun.
-        if (waveformImage.isValid())
-            waveformImage.clear (waveformImage.getBounds());
+        clearWaveform (waveformImage.getBounds());
 
         for (int j = 0; j < pos; ++j)
             transformInto (j, historyIndex (j));

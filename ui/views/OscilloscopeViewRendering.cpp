@@ -35,6 +35,15 @@ ColumnMapping OscilloscopeView::currentMapping() const noexcept
     return { displayCount, zoom, scrollOffset, waveformImage.isValid() ? waveformImage.getWidth() : 0 };
 }
 
+void OscilloscopeView::clearWaveform (juce::Rectangle<int> area)
+{
+    if (! waveformImage.isValid())
+        return;
+
+    waveformImage.clear (area);
+    composite.markWaveformStale (area);
+}
+
 void OscilloscopeView::renderWaveformColumns (int from, int to)
 {
     if (! waveformImage.isValid() || displayCount <= 0 || from >= to)
@@ -53,7 +62,7 @@ void OscilloscopeView::renderWaveformColumns (int from, int to)
     if (columns.isEmpty())
         return;
 
-    waveformImage.clear ({ columns.getStart(), 0, columns.getLength(), waveformImage.getHeight() });
+    clearWaveform ({ columns.getStart(), 0, columns.getLength(), waveformImage.getHeight() });
 
     juce::Graphics g (waveformImage);
     const auto height = (float) waveformImage.getHeight();
@@ -166,29 +175,13 @@ void OscilloscopeView::drawSpectralColumns (juce::Graphics& g, const ColumnMappi
     }
 }
 
-void OscilloscopeView::paint (juce::Graphics& g)
+void OscilloscopeView::renderIfNeeded (float scale)
 {
-    g.fillAll (backgroundColour);
-
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
-    if (scale > 0.0f && scale != backgroundScale)
-    {
-        backgroundScale = scale;
-        rebuildBackground();
-    }
-
-    if (backgroundImage.isValid())
-        g.drawImageTransformed (backgroundImage,
-                                juce::AffineTransform::scale ((float) getWidth() / (float) backgroundImage.getWidth(),
-                                                              (float) getHeight() / (float) backgroundImage.getHeight()));
-
     if (primaryTrace.empty())
         return;
 
-    const auto plot = plotArea.toNearestInt();
-
     // The traces are drawn in the pixels of the screen: one column per device pixel.
+    const auto plot = plotArea.toNearestInt();
     const auto density = scale > 0.0f ? scale : 1.0f;
     const juce::Rectangle<int> pixels (juce::roundToInt ((float) plot.getWidth() * density),
                                        juce::roundToInt ((float) plot.getHeight() * density));
@@ -197,24 +190,77 @@ void OscilloscopeView::paint (juce::Graphics& g)
         && pixels.getWidth() > 0 && pixels.getHeight() > 0)
     {
         if (waveformImage.isValid() && waveformImage.getBounds() == pixels)
-            waveformImage.clear (waveformImage.getBounds());
+            clearWaveform (waveformImage.getBounds());
         else
             waveformImage = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true);
 
         renderWaveformColumns (0, writePosition);
         needsFullRender = false;
     }
+}
+
+bool OscilloscopeView::paintComposite (juce::Graphics& g, float scale)
+{
+    // Only where the layers meet the screen's pixels exactly: a whole scale, an opaque
+    // background and kept images of the sizes a paint would draw unscaled.
+    if (scale < 1.0f || scale != std::round (scale) || ! backgroundColour.isOpaque() || ! backgroundImage.isValid())
+        return false;
+
+    const auto device = [scale] (juce::Rectangle<int> r) { return (r.toFloat() * scale).toNearestInt(); };
+    const auto plot = device (plotArea.toNearestInt());
+    const auto showTraces = ! primaryTrace.empty() && waveformImage.isValid();
+
+    if (backgroundImage.getBounds() != device (getLocalBounds())
+        || (showTraces && waveformImage.getBounds() != plot.withZeroOrigin()))
+        return false;
+
+    const auto& picture = composite.update ({ backgroundColour, backgroundImage,
+                                              showTraces ? waveformImage : juce::Image(), plot });
+    g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) getWidth() / (float) picture.getWidth(),
+                                                                   (float) getHeight() / (float) picture.getHeight()));
+    return true;
+}
+
+void OscilloscopeView::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (scale > 0.0f && scale != backgroundScale)
+    {
+        backgroundScale = scale;
+        rebuildBackground();
+    }
+
+    renderIfNeeded (scale);
+    const auto plot = plotArea.toNearestInt();
+
+    if (! paintComposite (g, scale))
+    {
+        g.fillAll (backgroundColour);
+
+        if (backgroundImage.isValid())
+            g.drawImageTransformed (backgroundImage,
+                                    juce::AffineTransform::scale ((float) getWidth() / (float) backgroundImage.getWidth(),
+                                                                  (float) getHeight() / (float) backgroundImage.getHeight()));
+
+        if (! primaryTrace.empty() && waveformImage.isValid())
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (plot);
+            g.setOrigin (plot.getPosition());
+            g.drawImageTransformed (waveformImage,
+                                    juce::AffineTransform::scale ((float) plot.getWidth() / (float) waveformImage.getWidth(),
+                                                                  (float) plot.getHeight() / (float) waveformImage.getHeight()));
+        }
+    }
+
+    if (primaryTrace.empty())
+        return;
 
     {
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (plot);
         g.setOrigin (plot.getPosition());
-
-        if (waveformImage.isValid())
-            g.drawImageTransformed (waveformImage,
-                                    juce::AffineTransform::scale ((float) plot.getWidth() / (float) waveformImage.getWidth(),
-                                                                  (float) plot.getHeight() / (float) waveformImage.getHeight()));
-
         paintCursor (g, currentMapping());
     }
 

@@ -24,6 +24,8 @@ namespace
 StereoMeteringPanel::StereoMeteringPanel()
     : AudioVisualizerBase (8192, StereoAnalyser::historySize)
 {
+    // paint covers every pixel in the (always opaque) background: nothing beneath is drawn.
+    setOpaque (true);
 }
 
 StereoMeteringPanel::~StereoMeteringPanel()
@@ -41,6 +43,7 @@ void StereoMeteringPanel::processNewData (int numNewSamples)
     const auto& right = fifo.getHistoryRight();
 
     const auto trailMoved = goniometer.plot (left, right, Theme::background, Theme::accent);
+    doubledTrailStale = doubledTrailStale || trailMoved;
     analyser.updateCorrelation (left, right);
     analyser.computeWidthPerOctave (left, right, fifo.getHistoryWriteIndex(), currentSampleRate);
 
@@ -90,6 +93,7 @@ void StereoMeteringPanel::resized()
 {
     layout = StereoPanelLayout::forSize (getWidth(), getHeight());
     goniometer.reset (layout.goniometerImageArea.getWidth(), Theme::background);
+    doubledTrailStale = true;
 }
 
 void StereoMeteringPanel::paint (juce::Graphics& g)
@@ -120,11 +124,7 @@ void StereoMeteringPanel::drawGoniometer (juce::Graphics& g)
     g.drawText ("Goniometer", area.getX(), area.getY(), area.getWidth(), StereoPanelLayout::titleHeight,
                 juce::Justification::centred, true);
 
-    g.setColour (Theme::background);
-    g.fillRect (image);
-
-    if (goniometer.getImage().isValid())
-        g.drawImageAt (goniometer.getImage(), ix, iy);
+    drawTrail (g, image);
 
     const auto cx = (float) (ix + a / 2);
     const auto cy = (float) (iy + a / 2);
@@ -141,6 +141,32 @@ void StereoMeteringPanel::drawGoniometer (juce::Graphics& g)
     g.drawText ("L", ix - 6, icy - 9, 18, 18, juce::Justification::centred, true);
     g.drawText ("R", ix + a - 12, icy - 9, 18, 18, juce::Justification::centred, true);
     g.drawText ("S", ix, iy + a - 18, a, 18, juce::Justification::centred, true);
+}
+
+void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    const auto& trail = goniometer.getImage();
+    g.setColour (Theme::background);
+
+    // On a 2x screen the trail is kept doubled in device pixels, exactly as the renderer would
+    // resample it, and resampled again only after it changed.
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() == 2.0f && trail.isValid() && Theme::background.isOpaque())
+    {
+        if (doubledTrailStale || doubledTrail.getBackground() != Theme::background)
+        {
+            doubledTrail.render (trail, Theme::background);
+            doubledTrailStale = false;
+        }
+
+        g.drawImageTransformed (doubledTrail.getImage(),
+                                juce::AffineTransform::scale (0.5f).translated ((float) area.getX(), (float) area.getY()));
+        return;
+    }
+
+    g.fillRect (area);
+
+    if (trail.isValid())
+        g.drawImageAt (trail, area.getX(), area.getY());
 }
 
 void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioVisualizerBase.h"
+#include "DoubledImage.h"
 #include "GoniometerTrail.h"
 #include "StereoAnalyser.h"
 #include "StereoPanelLayout.h"
@@ -38,6 +39,7 @@ public:
 
 private:
     void drawGoniometer (juce::Graphics&);
+    void drawTrail (juce::Graphics&, juce::Rectangle<int> area);
     void drawCorrelation (juce::Graphics&);
     void drawWidthPerOctave (juce::Graphics&);
     float widthBarsHeight() const noexcept;
@@ -60,6 +62,8 @@ private:
 
     StereoAnalyser analyser;
     GoniometerTrail goniometer;
+    DoubledImage doubledTrail;      // the trail as a 2x screen shows it
+    bool doubledTrailStale = true;
     StereoPanelLayout layout;
     ShownValues shown;
 

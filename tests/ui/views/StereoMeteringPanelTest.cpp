@@ -266,6 +266,46 @@ TEST (StereoMeteringPanel, ResizeStartsAFreshPicture)
     EXPECT_TRUE (dotsOf (snapshotOf (rig.panel)).empty());
 }
 
+// On a 2x screen the trail is kept doubled: painted after every change, the panel shows what
+// a panel painted only once at the end shows.
+TEST (StereoMeteringPanel, On2xScreenTheDoubledTrailFollowsEveryChange)
+{
+    const ScopedTheme theme (Theme::dark);
+    Rig painted, once;
+    const auto at2x = [] (StereoMeteringPanel& panel) { return panel.createComponentSnapshot (panel.getLocalBounds(), true, 2.0f); };
+
+    const std::function<void (Rig&)> steps[] {
+        [] (Rig& rig) { rig.play (3, oppositeNoise); },
+        [] (Rig&) { Theme::setTheme (Theme::light); },
+        [] (Rig& rig) { rig.play (1, sameNoise); },
+        [] (Rig& rig) { rig.panel.setSize (180, 460); },
+        [] (Rig& rig) { rig.play (2, oppositeNoise); },
+        [] (Rig& rig) { rig.play (1, silence); },
+    };
+
+    for (const auto& step : steps)
+    {
+        step (painted);
+        at2x (painted.panel);
+    }
+
+    Theme::setTheme (Theme::dark);
+
+    for (const auto& step : steps)
+        step (once);
+
+    const auto expected = at2x (once.panel);
+    const auto actual = at2x (painted.panel);
+    int differences = 0;
+
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+            differences += expected.getPixelAt (x, y) != actual.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differences, 0);
+    EXPECT_FALSE (dotsOf (snapshotOf (painted.panel)).empty());
+}
+
 TEST (StereoMeteringPanel, OneNonFiniteBlockThenNoiseStaysFiniteAndRecovers)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();

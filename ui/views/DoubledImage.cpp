@@ -1,0 +1,195 @@
+#include "DoubledImage.h"
+
+namespace
+{
+    using juce::uint32;
+
+    // Weighted sums of premultiplied channels, rounded as the renderer rounds them.
+    juce::PixelARGB average2 (juce::PixelARGB p, juce::PixelARGB q, uint32 sub) noexcept
+    {
+        const auto mix = [sub] (uint32 a, uint32 b) { return (juce::uint8) ((128 + (256 - sub) * a + sub * b) >> 8); };
+        juce::PixelARGB out;
+        out.setARGB (mix (p.getAlpha(), q.getAlpha()), mix (p.getRed(), q.getRed()),
+                     mix (p.getGreen(), q.getGreen()), mix (p.getBlue(), q.getBlue()));
+        return out;
+    }
+
+    juce::PixelARGB average4 (juce::PixelARGB topLeft, juce::PixelARGB topRight, juce::PixelARGB bottomRight,
+                              juce::PixelARGB bottomLeft, uint32 subX, uint32 subY) noexcept
+    {
+        const uint32 w0 = (256 - subX) * (256 - subY), w1 = subX * (256 - subY), w2 = subX * subY, w3 = (256 - subX) * subY;
+        const auto mix = [&] (uint32 a, uint32 b, uint32 c, uint32 d)
+        {
+            return (juce::uint8) ((256 * 128 + w0 * a + w1 * b + w2 * c + w3 * d) >> 16);
+        };
+
+        juce::PixelARGB out;
+        out.setARGB (mix (topLeft.getAlpha(), topRight.getAlpha(), bottomRight.getAlpha(), bottomLeft.getAlpha()),
+                     mix (topLeft.getRed(), topRight.getRed(), bottomRight.getRed(), bottomLeft.getRed()),
+                     mix (topLeft.getGreen(), topRight.getGreen(), bottomRight.getGreen(), bottomLeft.getGreen()),
+                     mix (topLeft.getBlue(), topRight.getBlue(), bottomRight.getBlue(), bottomLeft.getBlue()));
+        return out;
+    }
+
+    // Where the renderer samples for device pixel i of a doubled image: the source pixel to
+    // the left of (or above) the sample point in 1/256 units, and the fraction past it.
+    struct Tap
+    {
+        int low;
+        uint32 sub;
+    };
+
+    Tap tapFor (int i) noexcept
+    {
+        const auto hiRes = 128 * i - 64;   // (i + 0.5) / 2 - 0.5 source pixels
+        return { hiRes >> 8, (uint32) (hiRes & 255) };
+    }
+}
+
+void DoubledImage::render (const juce::Image& source, juce::Colour newBackground)
+{
+    background = newBackground;
+
+    if (! source.isValid())
+    {
+        image = {};
+        return;
+    }
+
+    const auto width = source.getWidth() * 2;
+    const auto height = source.getHeight() * 2;
+
+    if (! image.isValid() || image.getWidth() != width || image.getHeight() != height)
+        image = juce::Image (juce::Image::RGB, width, height, false);
+
+    const auto argb = source.getFormat() == juce::Image::ARGB ? source : source.convertedToFormat (juce::Image::ARGB);
+    const juce::Image::BitmapData src (argb, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData dest (image, juce::Image::BitmapData::writeOnly);
+    const auto maxX = src.width - 1;
+    const auto maxY = src.height - 1;
+    const auto at = [&src] (int x, int y) { return *reinterpret_cast<const juce::PixelARGB*> (src.getPixelPointer (x, y)); };
+    const auto under = background.getPixelARGB();
+
+    const auto put = [&dest, under] (juce::uint8* line, int x, juce::PixelARGB p)
+    {
+        auto pixel = under;
+        pixel.blend (p);
+        reinterpret_cast<juce::PixelRGB*> (line + x * dest.pixelStride)->set (pixel);
+    };
+
+    // The same four cases as the renderer: inside, at a top or bottom edge, at a left or right
+    // edge, and at a corner (the nearest pixel).
+    const auto sample = [&] (int x, Tap ty)
+    {
+        const auto tx = tapFor (x);
+        const auto rowInside = juce::isPositiveAndBelow (ty.low, maxY);
+
+        if (juce::isPositiveAndBelow (tx.low, maxX))
+        {
+            if (rowInside)
+                return average4 (at (tx.low, ty.low), at (tx.low + 1, ty.low), at (tx.low + 1, ty.low + 1),
+                                 at (tx.low, ty.low + 1), tx.sub, ty.sub);
+
+            const auto edgeRow = ty.low < 0 ? 0 : maxY;
+            return average2 (at (tx.low, edgeRow), at (tx.low + 1, edgeRow), tx.sub);
+        }
+
+        if (rowInside)
+            return average2 (at (tx.low < 0 ? 0 : maxX, ty.low), at (tx.low < 0 ? 0 : maxX, ty.low + 1), ty.sub);
+
+        return at (juce::jlimit (0, maxX, tx.low), juce::jlimit (0, maxY, ty.low));
+    };
+
+    // Rows and columns at the picture's edges take the renderer's edge and corner cases.
+    const auto edgeRow = [&] (int y)
+    {
+        auto* line = dest.getLinePointer (y);
+
+        for (int x = 0; x < width; ++x)
+            put (line, x, sample (x, tapFor (y)));
+    };
+
+    edgeRow (0);
+
+    if (height > 1)
+        edgeRow (height - 1);
+
+    if (maxY < 1)
+        return;
+
+    for (int y = 1; y < height - 1; ++y)
+    {
+        auto* line = dest.getLinePointer (y);
+        put (line, 0, sample (0, tapFor (y)));
+        put (line, width - 1, sample (width - 1, tapFor (y)));
+    }
+
+    if (maxX < 1)
+        return;
+
+    // Inside, device rows 2n + 1 and 2n + 2 lie between source rows n and n + 1, a quarter and
+    // three quarters of the way down, and device columns 2c + 1 and 2c + 2 likewise between
+    // columns c and c + 1. The renderer's weights are then multiples of 4096, so its sum
+    // (32768 + w0 a + w1 b + w2 c + w3 d) >> 16 is exactly (8 + 9a + 3b + 3d + c) >> 4: taken
+    // as 3a + d down each column, then three of one column and one of the next across, with
+    // the four channels of a pixel in 16-bit lanes of one 64-bit word (no lane exceeds 4088).
+    const auto underR = (uint32) under.getRed(), underG = (uint32) under.getGreen(), underB = (uint32) under.getBlue();
+    const auto columns = (size_t) src.width;
+    down.resize (columns * 2);
+    auto* nearTop = down.data();            // 3 top + bottom, for row 2n + 1
+    auto* nearBottom = nearTop + columns;   // top + 3 bottom, for row 2n + 2
+    constexpr juce::uint64 rounding = 0x0008000800080008ull;
+    constexpr juce::uint64 lowBytes = 0x00ff00ff00ff00ffull;
+
+    const auto spread = [] (const juce::uint8* p)
+    {
+        return (juce::uint64) p[0] | ((juce::uint64) p[1] << 16) | ((juce::uint64) p[2] << 32) | ((juce::uint64) p[3] << 48);
+    };
+
+    const auto lane = [] (juce::uint64 v, int index) { return (uint32) (v >> (16 * index)) & 0xff; };
+
+    const auto store = [&] (juce::uint8* line, int x, juce::uint64 sum)
+    {
+        const auto p = (sum >> 4) & lowBytes;
+        auto* out = reinterpret_cast<juce::PixelRGB*> (line + x * dest.pixelStride);
+        const auto alpha = lane (p, juce::PixelARGB::indexA);
+        const auto red = lane (p, juce::PixelARGB::indexR), green = lane (p, juce::PixelARGB::indexG), blue = lane (p, juce::PixelARGB::indexB);
+
+        // An opaque result hides the background entirely (it keeps 1/256 of a value below 256).
+        if (alpha == 255)
+        {
+            out->setARGB (255, (juce::uint8) red, (juce::uint8) green, (juce::uint8) blue);
+            return;
+        }
+
+        const auto keep = 256 - alpha;
+        const auto over = [keep] (uint32 value, uint32 beneath) { return (juce::uint8) juce::jmin<uint32> (255, value + ((beneath * keep) >> 8)); };
+        out->setARGB (255, over (red, underR), over (green, underG), over (blue, underB));
+    };
+
+    for (int n = 0; n < maxY; ++n)
+    {
+        const auto* top = src.getLinePointer (n);
+        const auto* bottom = src.getLinePointer (n + 1);
+
+        for (size_t c = 0; c < columns; ++c)
+        {
+            const auto a = spread (top + c * (size_t) src.pixelStride);
+            const auto d = spread (bottom + c * (size_t) src.pixelStride);
+            nearTop[c] = 3 * a + d;
+            nearBottom[c] = a + 3 * d;
+        }
+
+        for (const auto& [y, v] : { std::pair { 2 * n + 1, nearTop }, std::pair { 2 * n + 2, nearBottom } })
+        {
+            auto* line = dest.getLinePointer (y);
+
+            for (size_t c = 0; c + 1 < columns; ++c)
+            {
+                const auto x = 2 * (int) c + 1;
+                store (line, x, rounding + 3 * v[c] + v[c + 1]);
+                store (line, x + 1, rounding + v[c] + 3 * v[c + 1]);
+            }
+        }
+    }
+}
