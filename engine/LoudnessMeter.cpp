@@ -228,7 +228,7 @@ void LoudnessMeter::finishBlock() noexcept
 std::pair<double, int> LoudnessMeter::sumAtOrAboveAbsoluteGate (const float* powers, int count, int nextIndex,
                                                                 GatedPrefix& kept) noexcept
 {
-    if (nextIndex != count || kept.length > count)
+    if (nextIndex != count)
     {
         const auto whole = sumAtOrAbove (powers, 0, count, absoluteGatePower);
         return { whole.sum, whole.count };

@@ -53,3 +53,23 @@ inline int countPixelsNear (const juce::Image& image, juce::Colour colour, int t
 
     return count;
 }
+
+// How many pixels of the area (the whole image when empty) differ by more than the tolerance
+// in any channel; -1 when the images differ in size.
+inline int countDifferingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area = {},
+                                 int tolerance = 0)
+{
+    if (a.getBounds() != b.getBounds())
+        return -1;
+
+    if (area.isEmpty())
+        area = a.getBounds();
+
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += coloursNear (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance) ? 0 : 1;
+
+    return count;
+}

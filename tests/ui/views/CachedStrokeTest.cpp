@@ -1,5 +1,6 @@
 // A kept stroke outline paints exactly what juce::Graphics::strokePath paints, and never a
 // stale outline after the path or the pixel density changed.
+#include "support/ComponentSnapshot.h"
 #include "ui/views/CachedStroke.h"
 #include "ui/views/HoldStroke.h"
 
@@ -45,20 +46,6 @@ namespace
         g.setColour (juce::Colours::orange);
         draw (g);
         return image;
-    }
-
-    int differingPixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return -1;
-
-        int differing = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                differing += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 0 : 1;
-
-        return differing;
     }
 
     struct Step
@@ -108,7 +95,7 @@ TEST (CachedStroke, EveryStepPaintsWhatStrokePathPaints)
             const auto kept = paintAt (step.scale, [&] (juce::Graphics& g) { stroke.stroke (g, step.path); });
             const auto direct = paintAt (step.scale, [&] (juce::Graphics& g) { g.strokePath (step.path, c.type); });
 
-            EXPECT_EQ (differingPixels (kept, direct), 0);
+            EXPECT_EQ (countDifferingPixels (kept, direct), 0);
         }
     }
 }
@@ -132,7 +119,7 @@ TEST (CachedStroke, FillsWithTheCurrentColourEachTime)
             g.strokePath (path, juce::PathStrokeType (3.0f));
         }
 
-        EXPECT_EQ (differingPixels (kept, direct), 0) << colour.toDisplayString (true);
+        EXPECT_EQ (countDifferingPixels (kept, direct), 0) << colour.toDisplayString (true);
     }
 }
 
@@ -156,6 +143,6 @@ TEST (HoldStroke, GlowAndCoreAsThreeStrokes)
             }
         });
 
-        EXPECT_EQ (differingPixels (kept, direct), 0);
+        EXPECT_EQ (countDifferingPixels (kept, direct), 0);
     }
 }

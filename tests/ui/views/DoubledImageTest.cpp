@@ -1,3 +1,4 @@
+#include "support/ComponentSnapshot.h"
 #include "ui/views/DoubledImage.h"
 
 #include <gtest/gtest.h>
@@ -44,17 +45,6 @@ namespace
         g.drawImageTransformed (doubled.getImage(), juce::AffineTransform::scale (0.5f).translated (at.toFloat()));
         return image;
     }
-
-    int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-    {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-
-        return count;
-    }
 }
 
 TEST (DoubledImage, EveryPixelAsTheRendererDrawsTheImageAt2x)
@@ -90,7 +80,7 @@ TEST (DoubledImage, EveryPixelAsTheRendererDrawsTheImageAt2x)
 
             const auto expected = paintedAt2x (source, background, c.at, screen);
             const auto actual = copiedAt2x (doubled, c.at, screen, source.getBounds());
-            EXPECT_EQ (differingPixels (expected, actual, expected.getBounds()), 0);
+            EXPECT_EQ (countDifferingPixels (expected, actual), 0);
         }
     }
 }

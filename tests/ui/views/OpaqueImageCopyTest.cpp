@@ -1,5 +1,6 @@
 // Copying the kept layer writes exactly what drawImageTransformed writes, and declines
 // whatever asks for more than a copy.
+#include "support/ComponentSnapshot.h"
 #include "ui/views/OpaqueImageCopy.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,6 @@ namespace
                                                  juce::Colours::blue, 90.0f, 70.0f, false));
         g.fillAll();
         return image;
-    }
-
-    int differingPixels (const juce::Image& a, const juce::Image& b)
-    {
-        auto differing = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                differing += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 0 : 1;
-
-        return differing;
     }
 
     struct Case
@@ -115,6 +105,6 @@ TEST (OpaqueImageCopy, WritesWhatDrawImageWrites)
         }).first;
 
         EXPECT_EQ (copied, c.copies);
-        EXPECT_EQ (differingPixels (copiedImage, drawnImage), 0);
+        EXPECT_EQ (countDifferingPixels (copiedImage, drawnImage), 0);
     }
 }

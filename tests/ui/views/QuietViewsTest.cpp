@@ -58,6 +58,16 @@ namespace
             return ! repaints.empty();
         }
 
+        // True when one of the next ticks asks to repaint.
+        bool repaintsWithin (int ticks, bool noise)
+        {
+            for (int t = 0; t < ticks; ++t)
+                if (tick (noise))
+                    return true;
+
+            return false;
+        }
+
         // Ticks of silence until 50 in a row ask for nothing; false if that never happens.
         bool settle()
         {
@@ -78,19 +88,6 @@ namespace
         juce::Random random { 3 };
         bool ghostKeepsPlaying = false;  // noise on the sidechain even in silent ticks
     };
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
 
     struct Case
     {
@@ -145,18 +142,13 @@ TEST (QuietViews, SilenceSettlesToNoRepaintsAndTheSkippedPictureIsTheSame)
         for (int t = 0; t < 30; ++t)
             EXPECT_FALSE (rig.tick (false)) << "tick " << t;
 
-        EXPECT_TRUE (samePixels (settled, snapshotOf (*rig.view)));
+        EXPECT_EQ (countDifferingPixels (settled, snapshotOf (*rig.view)), 0);
 
         // Sound again: the picture moves and is repainted on the tick that brings it.
         if (dynamic_cast<LufsMeterPanel*> (rig.view.get()) != nullptr)
             lufsSource.shortTerm += 1.0f;
 
-        auto repainted = false;
-
-        for (int t = 0; t < 4 && ! repainted; ++t)
-            repainted = rig.tick (true);
-
-        EXPECT_TRUE (repainted);
+        EXPECT_TRUE (rig.repaintsWithin (4, true));
     }
 }
 
@@ -178,16 +170,11 @@ TEST (QuietViews, AHiddenGhostMovingDoesNotRepaint)
     for (int t = 0; t < 30; ++t)
         EXPECT_FALSE (rig.tick (false)) << "tick " << t;
 
-    EXPECT_TRUE (samePixels (settled, snapshotOf (*rig.view)));
+    EXPECT_EQ (countDifferingPixels (settled, snapshotOf (*rig.view)), 0);
 
     // Shown, the moving ghost repaints on the tick that brings a ghost frame.
     spectrum.setGhostVisible (true);
-    auto repainted = false;
-
-    for (int t = 0; t < 4 && ! repainted; ++t)
-        repainted = rig.tick (false);
-
-    EXPECT_TRUE (repainted);
+    EXPECT_TRUE (rig.repaintsWithin (4, false));
 }
 
 TEST (QuietViews, FrozenViewsDoNotRepaintWhileAudioPlays)
@@ -213,15 +200,10 @@ TEST (QuietViews, FrozenViewsDoNotRepaintWhileAudioPlays)
         for (int t = 0; t < 60; ++t)
             EXPECT_FALSE (rig.tick (true)) << "tick " << t;
 
-        EXPECT_TRUE (samePixels (frozen, snapshotOf (*rig.view)));
+        EXPECT_EQ (countDifferingPixels (frozen, snapshotOf (*rig.view)), 0);
 
         controls.setFrozen (false);
-        auto repainted = false;
-
-        for (int t = 0; t < 8 && ! repainted; ++t)
-            repainted = rig.tick (true);
-
-        EXPECT_TRUE (repainted);
+        EXPECT_TRUE (rig.repaintsWithin (8, true));
     }
 }
 

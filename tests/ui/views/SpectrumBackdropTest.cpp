@@ -1,5 +1,6 @@
 // The cached backdrop paints the background with the grid over it, as filling and blending
 // each time would, and follows every change of grid, colour, size and pixel density.
+#include "support/ComponentSnapshot.h"
 #include "ui/views/SpectrumBackdrop.h"
 
 #include <gtest/gtest.h>
@@ -36,26 +37,6 @@ namespace
         g.addTransform (juce::AffineTransform::scale (s.scale));
         draw (g);
         return image;
-    }
-
-    // Pixels whose channels differ by more than the tolerance; -1 when the sizes differ.
-    int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance)
-    {
-        if (a.getBounds() != b.getBounds())
-            return -1;
-
-        int differing = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                const auto far = [tolerance] (int u, int v) { return std::abs (u - v) > tolerance; };
-                differing += far (p.getRed(), q.getRed()) || far (p.getGreen(), q.getGreen())
-                                     || far (p.getBlue(), q.getBlue()) || far (p.getAlpha(), q.getAlpha()) ? 1 : 0;
-            }
-
-        return differing;
     }
 }
 
@@ -103,7 +84,7 @@ TEST (SpectrumBackdrop, EveryChangeShowsAsFillingAndBlendingWould)
             g.drawImageTransformed (sharpGrid, juce::AffineTransform::scale (1.0f / s.scale));
         });
 
-        EXPECT_EQ (differingPixels (cached, direct, 1), 0);
+        EXPECT_EQ (countDifferingPixels (cached, direct, {}, 1), 0);
     }
 }
 

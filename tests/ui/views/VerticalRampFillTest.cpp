@@ -1,5 +1,6 @@
 // A path filled with a vertical ramp through the row loop gets exactly the pixels of
 // juce::Graphics::fillPath, and any other fill or target is left to fillPath.
+#include "support/ComponentSnapshot.h"
 #include "ui/views/VerticalRampFill.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +47,6 @@ namespace
     {
         const auto c = juce::Colour (0xff40c080);
         return juce::ColourGradient (c.withAlpha (topAlpha), 0.0f, top, c.withAlpha ((juce::uint8) 0), 0.0f, bottom, false);
-    }
-
-    int differingPixels (const juce::Image& a, const juce::Image& b)
-    {
-        auto differing = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                differing += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 0 : 1;
-
-        return differing;
     }
 
     struct Case
@@ -136,6 +126,6 @@ TEST (VerticalRampFill, SamePixelsAsFillPath)
         const auto filled = paint ([&] (juce::Graphics& g) { g.fillPath (c.path); return false; }).first;
 
         EXPECT_EQ (used, c.rowLoop);
-        EXPECT_EQ (differingPixels (looped, filled), 0);
+        EXPECT_EQ (countDifferingPixels (looped, filled), 0);
     }
 }
