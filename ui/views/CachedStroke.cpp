@@ -1,5 +1,7 @@
 #include "CachedStroke.h"
 
+#include "CoverageFill.h"
+
 CachedStroke::CachedStroke (juce::PathStrokeType strokeType)
     : type (strokeType)
 {
@@ -26,7 +28,9 @@ void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
         type.createStrokedPath (outline, path, {}, scale);
         builtScale = scale;
         built = true;
+        coverage.forget();
     }
 
-    g.fillPath (outline);
+    if (! CoverageFill::fillPath (g, outline, coverage, true))
+        g.fillPath (outline);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "ScanlineCoverage.h"
 
-// A stroke whose outline is kept between paints. The software renderer strokes a path by
-// building its outline and filling that; a curve that has not changed since the last paint
-// (the display repaints more often than the analysis rebuilds curves) is filled from the
-// kept outline. The pixels are those of juce::Graphics::strokePath. [message thread]
+// A stroke whose outline and the outline's coverage are kept between paints. The software
+// renderer strokes a path by building its outline and filling that; a curve that has not
+// changed since the last paint (the display repaints more often than the analysis rebuilds
+// curves, and a redraw for one curve leaves the others as they were) is filled from the kept
+// coverage. The pixels are those of juce::Graphics::strokePath. [message thread]
 class CachedStroke
 {
 public:
@@ -23,6 +24,7 @@ private:
     juce::PathStrokeType type;
     juce::Path source;   // the path the outline was built from
     juce::Path outline;
+    ScanlineCoverage coverage;   // of the outline, while the clip and transform stay
     float builtScale = 0.0f;
     bool built = false;
 };

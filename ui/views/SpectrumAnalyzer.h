@@ -347,6 +347,8 @@ private:
     CachedStroke mainPrimaryStroke { juce::PathStrokeType (1.0f) }, mainSecondaryStroke { juce::PathStrokeType (1.0f) };
     CachedStroke ghostPrimaryStroke { juce::PathStrokeType (1.0f) }, ghostSecondaryStroke { juce::PathStrokeType (1.0f) };
     std::array<HoldStroke, 4> holdStrokes;
+    // Where the curve fills build their coverage (strokes keep their own).
+    ScanlineCoverage curveCoverage;
     float slopeDbPerOctave = 0.0f;
     bool solidFill = false;
     AuditionOverlay audition;

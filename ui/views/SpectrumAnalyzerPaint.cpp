@@ -2,6 +2,7 @@
 #include "SpectrumAnalyzer.h"
 
 #include "AuditionBands.h"
+#include "CoverageFill.h"
 #include "VerticalRampFill.h"
 #include "ui/toolkit/JuceCompat.h"
 #include "ui/toolkit/Theme.h"
@@ -126,10 +127,13 @@ void SpectrumAnalyzer::paintGhostCurves (juce::Graphics& g)
     const auto ghostPrimary = referenceMode ? primaryColour : referencePrimaryColour;
     const auto ghostSecondary = referenceMode ? secondaryColour : referenceSecondaryColour;
 
-    const auto draw = [&g] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour)
+    const auto draw = [this, &g] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour)
     {
         g.setColour (colour.withAlpha (ghostFillAlpha));
-        g.fillPath (path);
+
+        if (! CoverageFill::fillPath (g, path, curveCoverage))
+            g.fillPath (path);
+
         g.setColour (colour.withAlpha (ghostStrokeAlpha));
         stroke.stroke (g, path);
     };
@@ -178,13 +182,15 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
         if (solidFill)
         {
             g.setColour (colour.withAlpha (0.5f));
-            g.fillPath (path);
+
+            if (! CoverageFill::fillPath (g, path, curveCoverage))
+                g.fillPath (path);
         }
         else
         {
             g.setGradientFill (ramp);
 
-            if (! VerticalRampFill::fillPath (g, path))
+            if (! VerticalRampFill::fillPath (g, path, curveCoverage))
                 g.fillPath (path);
         }
 

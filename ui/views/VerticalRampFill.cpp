@@ -1,8 +1,8 @@
 #include "VerticalRampFill.h"
 
-#include "SoftwareRendererAccess.h"
+#include "CoverageFill.h"
+#include "RgbRowBlend.h"
 
-#include <cstring>
 
 namespace
 {
@@ -40,68 +40,19 @@ namespace
 
         void blendRow (juce::PixelRGB* p, int width) const noexcept
         {
-            blendBytes (p, width, { colour.getBlue(), colour.getGreen(), colour.getRed(), 0x100u - colour.getAlpha() });
+            RgbRowBlend (RgbRowBlend::of (colour)).apply (p, width);
         }
 
         void blendRow (juce::PixelRGB* p, int width, juce::uint32 level) const noexcept
         {
             // As PixelRGB::blend (src, extraAlpha) scales the source first.
-            blendBytes (p, width, { (level * colour.getBlue()) >> 8, (level * colour.getGreen()) >> 8,
-                                    (level * colour.getRed()) >> 8, 0x100u - ((level * colour.getAlpha()) >> 8) });
-        }
-
-        // PixelRGB::blend works channel by channel: out = min (255, source + dest * keep / 256),
-        // the source premultiplied. Here on eight pixels (three 64-bit words of b, g, r bytes)
-        // at a time, each byte in its own 16-bit lane as the pixel code does it in 32 bits.
-        struct Source
-        {
-            juce::uint32 b, g, r, keep;
-        };
-
-        static void blendBytes (juce::PixelRGB* p, int width, Source s) noexcept
-        {
-            auto* bytes = reinterpret_cast<juce::uint8*> (p);
-            const auto count = width * 3;
-            int i = 0;
-
-           #if JUCE_LITTLE_ENDIAN && ! JUCE_ANDROID
-            static_assert (sizeof (juce::PixelRGB) == 3);
-            constexpr juce::uint64 lanes = 0x00ff00ff00ff00ffull, carry = 0x0100010001000100ull;
-            juce::uint64 evenSource[3] {}, oddSource[3] {};
-
-            for (int k = 0; k < 24; ++k)
-            {
-                const juce::uint64 value = k % 3 == 0 ? s.b : k % 3 == 1 ? s.g : s.r;
-                auto& word = (k % 2 == 0 ? evenSource : oddSource)[k / 8];
-                word |= value << (16 * ((k % 8) / 2));
-            }
-
-            const auto clamp = [] (juce::uint64 v) { return (v | (carry - ((v >> 8) & lanes))) & lanes; };
-
-            for (; i + 24 <= count; i += 24)
-            {
-                for (int j = 0; j < 3; ++j)
-                {
-                    juce::uint64 w;
-                    std::memcpy (&w, bytes + i + 8 * j, sizeof (w));
-                    const auto even = clamp (evenSource[j] + ((((w & lanes) * s.keep) >> 8) & lanes));
-                    const auto odd = clamp (oddSource[j] + (((((w >> 8) & lanes) * s.keep) >> 8) & lanes));
-                    w = even | (odd << 8);
-                    std::memcpy (bytes + i + 8 * j, &w, sizeof (w));
-                }
-            }
-           #endif
-
-            for (; i < count; ++i)
-            {
-                const auto source = i % 3 == 0 ? s.b : i % 3 == 1 ? s.g : s.r;
-                bytes[i] = (juce::uint8) juce::jmin (255u, source + ((bytes[i] * s.keep) >> 8));
-            }
+            RgbRowBlend ({ (level * colour.getBlue()) >> 8, (level * colour.getGreen()) >> 8,
+                           (level * colour.getRed()) >> 8, 0x100u - ((level * colour.getAlpha()) >> 8) }).apply (p, width);
         }
     };
 }
 
-bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path)
+bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage)
 {
     auto* state = SoftwareRendererAccess::stateOf (g);
 
@@ -133,6 +84,15 @@ bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path)
     if (dest.pixelStride != 3)
         return false;
 
+    RowColourFiller filler { dest, ramp, nullptr, {} };
+
+    switch (CoverageFill::build (*state, path, coverage))
+    {
+        case CoverageFill::Shape::empty:    return true;
+        case CoverageFill::Shape::built:    coverage.iterate (filler); return true;
+        case CoverageFill::Shape::declined: break;
+    }
+
     // As juce::Graphics::fillPath and SavedStateBase::fillPath get to the shape's coverage.
     if (state->clip == nullptr || path.isEmpty())
         return true;
@@ -148,7 +108,6 @@ bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path)
 
     if (auto* region = dynamic_cast<State::EdgeTableRegionType*> (shape.get()))
     {
-        RowColourFiller filler { dest, ramp };
         region->edgeTable.iterate (filler);
     }
     else if (shape != nullptr)

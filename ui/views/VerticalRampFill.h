@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "ScanlineCoverage.h"
 
 // Fills a path with a vertical linear colour ramp as juce::Graphics::fillPath does into an RGB
 // image of JUCE's software renderer: the same coverage and colours, but every row blended
@@ -12,6 +12,7 @@ class VerticalRampFill
 public:
     // False, having drawn nothing, when the context is not a software renderer drawing into a
     // packed RGB image, or its fill is not a linear ramp that runs straight down in device
-    // space; the caller then fills the usual way.
-    static bool fillPath (juce::Graphics& g, const juce::Path& path);
+    // space; the caller then fills the usual way. The coverage is built in the given storage
+    // when the clip is one rectangle.
+    static bool fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage);
 };

@@ -146,3 +146,43 @@ TEST (HoldStroke, GlowAndCoreAsThreeStrokes)
         EXPECT_EQ (countDifferingPixels (kept, direct), 0);
     }
 }
+
+TEST (CachedStroke, AnUnchangedCurveFollowsTheClipAndOrigin)
+{
+    const juce::PathStrokeType type (2.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const auto path = zigzag (25.0f, 40, false);
+    CachedStroke stroke (type);
+
+    const struct
+    {
+        juce::Rectangle<int> clip;
+        juce::Point<int> origin;
+    } steps[] {
+        { { 0, 0, size, size }, {} },
+        { { 0, 0, size, size }, {} },
+        { { 10, 20, 60, 50 }, {} },
+        { { 10, 20, 60, 50 }, { 4, -3 } },
+        { { 0, 0, size, size }, { 4, -3 } },
+        { { 0, 0, size, size }, {} },
+    };
+
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& step = steps[i];
+        const auto paint = [&] (const std::function<void (juce::Graphics&)>& draw)
+        {
+            return paintAt (1.0f, [&] (juce::Graphics& g)
+            {
+                g.reduceClipRegion (step.clip);
+                g.setOrigin (step.origin);
+                draw (g);
+            });
+        };
+
+        const auto kept = paint ([&] (juce::Graphics& g) { stroke.stroke (g, path); });
+        const auto direct = paint ([&] (juce::Graphics& g) { g.strokePath (path, type); });
+
+        EXPECT_EQ (countDifferingPixels (kept, direct), 0);
+    }
+}

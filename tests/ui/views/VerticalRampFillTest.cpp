@@ -100,6 +100,8 @@ TEST (VerticalRampFill, SamePixelsAsFillPath)
         { "an ARGB target", juce::Image::ARGB, 1.0f, ramp (downRamp (0.0f, 70.0f)), curve, false },
     };
 
+    ScanlineCoverage coverage;
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -116,7 +118,7 @@ TEST (VerticalRampFill, SamePixelsAsFillPath)
 
         const auto [looped, used] = paint ([&] (juce::Graphics& g)
         {
-            if (VerticalRampFill::fillPath (g, c.path))
+            if (VerticalRampFill::fillPath (g, c.path, coverage))
                 return true;
 
             g.fillPath (c.path);

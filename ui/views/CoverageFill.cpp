@@ -1,0 +1,148 @@
+#include "CoverageFill.h"
+
+#include "RgbRowBlend.h"
+
+using State = SoftwareRendererAccess::State;
+
+namespace
+{
+    // What the renderer's SolidColour<PixelRGB, false> filler does, with long runs blended
+    // eight pixels at a time.
+    struct SolidRowFiller
+    {
+        SolidRowFiller (const juce::Image::BitmapData& d, juce::PixelARGB c) noexcept
+            : dest (d), colour (c), full (RgbRowBlend::of (c))
+        {
+        }
+
+        const juce::Image::BitmapData& dest;
+        const juce::PixelARGB colour;
+        const RgbRowBlend full;   // the colour at full cover
+        juce::PixelRGB* line = nullptr;
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            line = reinterpret_cast<juce::PixelRGB*> (dest.getLinePointer (y));
+        }
+
+        void handleEdgeTablePixel (int x, int level) const noexcept   { line[x].blend (colour, (juce::uint32) level); }
+        void handleEdgeTablePixelFull (int x) const noexcept          { line[x].blend (colour); }
+
+        void handleEdgeTableLine (int x, int width, int level) const noexcept
+        {
+            auto p = colour;
+            p.multiplyAlpha (level);
+
+            if (p.getAlpha() >= 0xff)
+                replace (x, width, p);
+            else if (level >= 0xff)
+                full.apply (line + x, width);
+            else if (width >= longRun)
+                RgbRowBlend (RgbRowBlend::of (p)).apply (line + x, width);
+            else
+                blend (x, width, p);
+        }
+
+        void handleEdgeTableLineFull (int x, int width) const noexcept
+        {
+            if (colour.getAlpha() >= 0xff)
+                replace (x, width, colour);
+            else
+                full.apply (line + x, width);
+        }
+
+        void replace (int x, int width, juce::PixelARGB p) const noexcept
+        {
+            for (auto* pixel = line + x; pixel < line + x + width; ++pixel)
+                pixel->set (p);
+        }
+
+        void blend (int x, int width, juce::PixelARGB p) const noexcept
+        {
+            for (auto* pixel = line + x; pixel < line + x + width; ++pixel)
+                pixel->blend (p);
+        }
+
+        static constexpr int longRun = 16;
+    };
+}
+
+CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, ScanlineCoverage& coverage, bool reuse)
+{
+    // As juce::Graphics::fillPath and SavedStateBase::fillPath get to the shape.
+    if (state.clip == nullptr || path.isEmpty())
+    {
+        coverage.forget();
+        return Shape::empty;
+    }
+
+    // Under a clip of one rectangle the shape is built on the clip's bounds, and clipping it
+    // to the clip then changes nothing.
+    const auto* rectangles = dynamic_cast<const State::RectangleListRegionType*> (state.clip.get());
+
+    if (rectangles == nullptr || rectangles->clip.getNumRectangles() != 1)
+        return Shape::declined;
+
+    const auto trans = state.transform.getTransformWith ({});
+    const auto clipBounds = state.clip->getClipBounds();
+
+    if (reuse && coverage.isBuiltFor (clipBounds, trans))
+        return coverage.isEmpty() ? Shape::empty : Shape::built;
+
+    if (! path.getBoundsTransformed (trans).getSmallestIntegerContainer().intersects (clipBounds))
+    {
+        coverage.forget();
+        return Shape::empty;
+    }
+
+    coverage.build (clipBounds, path, trans);
+    return coverage.isEmpty() ? Shape::empty : Shape::built;
+}
+
+bool CoverageFill::fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage, bool reuse)
+{
+    auto* state = SoftwareRendererAccess::stateOf (g);
+
+    if (state == nullptr || state->fillType.isTiledImage())
+        return false;
+
+    const auto shape = build (*state, path, coverage, reuse);
+
+    if (shape != Shape::built)
+        return shape == Shape::empty;
+
+    // As SavedStateBase::fillShape fills an edge table.
+    if (state->fillType.isGradient())
+    {
+        auto gradient = *state->fillType.gradient;
+        gradient.multiplyOpacity (state->fillType.getOpacity());
+        auto t = state->transform.getTransformWith (state->fillType.transform).translated (-0.5f, -0.5f);
+        const auto isIdentity = t.isOnlyTranslation();
+
+        if (isIdentity)
+        {
+            gradient.point1.applyTransform (t);
+            gradient.point2.applyTransform (t);
+            t = {};
+        }
+
+        state->fillWithGradient (coverage, gradient, t, isIdentity);
+    }
+    else
+    {
+        const auto colour = state->fillType.colour.getPixelARGB();
+        const juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
+
+        if (dest.pixelFormat == juce::Image::RGB && dest.pixelStride == 3)
+        {
+            SolidRowFiller filler { dest, colour };
+            coverage.iterate (filler);
+        }
+        else
+        {
+            state->fillWithSolidColour (coverage, colour, false);
+        }
+    }
+
+    return true;
+}

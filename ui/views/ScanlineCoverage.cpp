@@ -1,0 +1,225 @@
+#include "ScanlineCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path, const juce::AffineTransform& transform)
+{
+    bounds = area;
+    leftLimit = scale * bounds.getX();
+    topLimit = scale * bounds.getY();
+    rightLimit = scale * bounds.getRight();
+    heightLimit = scale * bounds.getHeight();
+
+    builtTransform = transform;
+
+    segments.clear();
+    juce::PathFlatteningIterator iter (path, transform);
+
+    while (iter.next())
+        segments.push_back ({ iter.x1, iter.y1, iter.x2, iter.y2 });
+
+    // Each line's items counted first, then written straight into their line's place in the
+    // order the path gives them.
+    const auto height = (size_t) juce::jmax (0, bounds.getHeight());
+    lineStart.assign (height + 1, 0);
+
+    for (const auto& segment : segments)
+        addSteps<false> (segment);
+
+    for (size_t y = 0; y < height; ++y)
+        lineStart[y + 1] += lineStart[y];
+
+    items.resize ((size_t) lineStart[height]);
+    lineSize.assign (lineStart.begin(), lineStart.end() - 1);
+
+    for (const auto& segment : segments)
+        addSteps<true> (segment);
+
+    empty = true;
+
+    for (int y = 0; y < bounds.getHeight(); ++y)
+    {
+        settleLine (y, path.isUsingNonZeroWinding());
+        empty = empty && lineSize[(size_t) y] <= 1;
+    }
+
+    built = true;
+}
+
+// The edge table's steps: each line crossed in steps of at most one scan line and short
+// enough that x moves by about a pixel, x rounded at the middle of each step. Counting, each
+// step adds one to the count after its line's; storing, each goes to its line's next item.
+template <bool store>
+void ScanlineCoverage::addSteps (const Segment& s)
+{
+    auto y1 = juce::roundToInt (s.y1 * 256.0f);
+    auto y2 = juce::roundToInt (s.y2 * 256.0f);
+
+    if (y1 == y2)
+        return;
+
+    y1 -= topLimit;
+    y2 -= topLimit;
+
+    const auto startY = y1;
+    int direction = -1;
+
+    if (y1 > y2)
+    {
+        std::swap (y1, y2);
+        direction = 1;
+    }
+
+    y1 = juce::jmax (0, y1);
+    y2 = juce::jmin (heightLimit, y2);
+
+    if (y1 >= y2)
+        return;
+
+    const double startX = 256.0f * s.x1;
+    const double multiplier = (s.x2 - s.x1) / (s.y2 - s.y1);
+    const auto slope = std::abs (multiplier);
+    // 256 / (1 + (int) slope) limited to 1..256, without converting a slope too large for an int.
+    const auto stepSize = slope < 255.0 ? juce::jlimit (1, 256, 256 / (1 + (int) slope)) : 1;
+
+    do
+    {
+        const auto step = juce::jmin (stepSize, y2 - y1, 256 - (y1 & 255));
+        const auto line = (size_t) (y1 / scale);
+
+        if constexpr (store)
+        {
+            auto x = juce::roundToInt (startX + multiplier * ((y1 + (step >> 1)) - startY));
+
+            if (x < leftLimit)
+                x = leftLimit;
+            else if (x >= rightLimit)
+                x = rightLimit - 1;
+
+            items[(size_t) lineSize[line]++] = { x, direction * step };
+        }
+        else
+        {
+            ++lineStart[line + 1];
+        }
+
+        y1 += step;
+    }
+    while (y1 < y2);
+}
+
+// As the edge table's sanitiseLevels: sorted by x, edges at one x merged, and the running
+// winding turned into a level of 0 to 255. Edges at one x are summed, so their order after
+// sorting does not matter.
+void ScanlineCoverage::settleLine (int y, bool nonZeroWinding)
+{
+    auto* begin = items.data() + lineStart[(size_t) y];
+    auto* end = items.data() + lineStart[(size_t) y + 1];
+
+    if (begin == end)
+    {
+        lineSize[(size_t) y] = 0;
+        return;
+    }
+
+    sortLine (begin, end);
+
+    auto* src = begin;
+    auto* dest = begin;
+    int level = 0;
+
+    while (src < end)
+    {
+        level += src->level;
+        const auto x = src->x;
+        ++src;
+
+        while (src < end && src->x == x)
+        {
+            level += src->level;
+            ++src;
+        }
+
+        auto corrected = std::abs (level);
+
+        if (corrected / scale)
+        {
+            if (nonZeroWinding)
+            {
+                corrected = 255;
+            }
+            else
+            {
+                corrected &= 511;
+
+                if (corrected / scale)
+                    corrected = 511 - corrected;
+            }
+        }
+
+        *dest++ = { x, corrected };
+    }
+
+    (dest - 1)->level = 0;
+    lineSize[(size_t) y] = (int) (dest - begin);
+}
+
+// A line's edges come in the path's order. An outline runs right along a curve and back, so a
+// line holds items rising in x, give or take the few pixels a turn steps back, up to the
+// rightmost one, and falling after it: each part is nearly sorted once the falling one is
+// turned round, cheap to sort by insertion, and the two are then merged. A line that is more
+// ragged than that is sorted outright.
+void ScanlineCoverage::sortLine (Item* begin, Item* end)
+{
+    const auto byX = [] (const Item& a, const Item& b) { return a.x < b.x; };
+    const auto num = end - begin;
+
+    if (num <= 16)
+    {
+        sortNearlySorted (begin, end, num * num);
+        return;
+    }
+
+    auto* split = std::max_element (begin, end, byX) + 1;
+    std::reverse (split, end);
+
+    if (! sortNearlySorted (begin, split, 8 * num) || ! sortNearlySorted (split, end, 8 * num))
+    {
+        std::sort (begin, end, byX);
+        return;
+    }
+
+    if (split == end)
+        return;
+
+    if (scratch.size() < (size_t) num)
+        scratch.resize ((size_t) num);
+
+    std::merge (begin, split, split, end, scratch.data(), byX);
+    std::copy (scratch.data(), scratch.data() + num, begin);
+}
+
+// Insertion sort, giving up (false) once it has moved more than maxMoves items.
+bool ScanlineCoverage::sortNearlySorted (Item* begin, Item* end, std::ptrdiff_t maxMoves) noexcept
+{
+    std::ptrdiff_t moves = 0;
+
+    for (auto* i = begin + 1; i < end; ++i)
+    {
+        const auto item = *i;
+        auto* j = i;
+
+        for (; j > begin && item.x < (j - 1)->x; --j)
+            *j = *(j - 1);
+
+        *j = item;
+        moves += i - j;
+
+        if (moves > maxMoves)
+            return false;
+    }
+
+    return true;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+#include <vector>
+
+// A path's coverage by scan line, the same table juce::EdgeTable builds from a path (the same
+// flattening, fixed-point steps, winding and levels) and walked the same way, so that JUCE's
+// fillers draw the same pixels from it. Kept between uses: nothing is allocated once sizes
+// settle, and each line is sorted on its own in a compact array, where the edge table grows
+// one wide table line by line and sorts each line with std::sort. [message thread]
+class ScanlineCoverage
+{
+public:
+    // The coverage of the path under the transform, within bounds (device pixels).
+    void build (juce::Rectangle<int> bounds, const juce::Path& path, const juce::AffineTransform& transform);
+
+    // Whether the last build was for these bounds and this transform and has not been
+    // forgotten since; whoever owns the path forgets the coverage when the path changes.
+    bool isBuiltFor (juce::Rectangle<int> area, const juce::AffineTransform& transform) const noexcept
+    {
+        return built && bounds == area && builtTransform == transform;
+    }
+
+    void forget() noexcept   { built = false; }
+
+    // True when no line has a run to draw (what juce::EdgeTable::isEmpty finds).
+    bool isEmpty() const noexcept   { return empty; }
+
+    // Calls the filler as juce::EdgeTable::iterate does.
+    template <class Filler>
+    void iterate (Filler& filler) const noexcept
+    {
+        for (int y = 0; y < bounds.getHeight(); ++y)
+        {
+            int numPoints = lineSize[(size_t) y];
+
+            if (--numPoints <= 0)
+                continue;
+
+            const auto* item = items.data() + lineStart[(size_t) y];
+            int x = item->x;
+            int levelAccumulator = 0;
+
+            filler.setEdgeTableYPos (bounds.getY() + y);
+
+            while (--numPoints >= 0)
+            {
+                const int level = item->level;
+                ++item;
+                const int endX = item->x;
+                const int endOfRun = endX / scale;
+
+                if (endOfRun == x / scale)
+                {
+                    levelAccumulator += (endX - x) * level;
+                }
+                else
+                {
+                    levelAccumulator += (0x100 - (x & 0xff)) * level;
+                    levelAccumulator /= scale;
+                    x /= scale;
+
+                    if (levelAccumulator > 0)
+                    {
+                        if (levelAccumulator >= 255)
+                            filler.handleEdgeTablePixelFull (x);
+                        else
+                            filler.handleEdgeTablePixel (x, levelAccumulator);
+                    }
+
+                    if (level > 0)
+                    {
+                        const int numPix = endOfRun - ++x;
+
+                        if (numPix > 0)
+                            filler.handleEdgeTableLine (x, numPix, level);
+                    }
+
+                    levelAccumulator = (endX & 0xff) * level;
+                }
+
+                x = endX;
+            }
+
+            levelAccumulator /= scale;
+
+            if (levelAccumulator > 0)
+            {
+                x /= scale;
+
+                if (levelAccumulator >= 255)
+                    filler.handleEdgeTablePixelFull (x);
+                else
+                    filler.handleEdgeTablePixel (x, levelAccumulator);
+            }
+        }
+    }
+
+private:
+    static constexpr int scale = 256;
+
+    struct Segment
+    {
+        float x1, y1, x2, y2;
+    };
+
+    struct Item
+    {
+        int x, level;
+    };
+
+    template <bool store>
+    void addSteps (const Segment& s);
+    void settleLine (int y, bool nonZeroWinding);
+    void sortLine (Item* begin, Item* end);
+    static bool sortNearlySorted (Item* begin, Item* end, std::ptrdiff_t maxMoves) noexcept;
+
+    juce::Rectangle<int> bounds;
+    juce::AffineTransform builtTransform;
+    bool built = false, empty = true;
+    int leftLimit = 0, topLimit = 0, rightLimit = 0, heightLimit = 0;
+
+    std::vector<Segment> segments; // the flattened path
+    std::vector<Item> items;       // line by line, each sorted by x and its levels settled
+    std::vector<int> lineStart;    // where each line's items begin
+    std::vector<int> lineSize;     // while building, the next free item of each line; then
+                                   // how many items each line has once settled
+    std::vector<Item> scratch;     // for merging a line's two parts
+};
