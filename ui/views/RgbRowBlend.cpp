@@ -9,16 +9,19 @@
 #endif
 
 // Each byte in its own 16-bit lane of a 64-bit word, as the pixel code does it in 32 bits:
-// three words of b, g, r bytes hold eight pixels.
+// three words of b, g, r bytes hold eight pixels. Bytes 0, 2, 4, 6 of the first word are
+// b, r, g, b and its odd bytes g, b, r, g; the other words continue the pattern.
 RgbRowBlend::RgbRowBlend (Source source) noexcept
     : s (source)
 {
-    for (int k = 0; k < 24; ++k)
+    const auto lanes = [] (juce::uint64 a, juce::uint64 b, juce::uint64 c, juce::uint64 d)
     {
-        const juce::uint64 value = k % 3 == 0 ? s.b : k % 3 == 1 ? s.g : s.r;
-        auto& word = (k % 2 == 0 ? evenSource : oddSource)[k / 8];
-        word |= value << (16 * ((k % 8) / 2));
-    }
+        return a | (b << 16) | (c << 32) | (d << 48);
+    };
+
+    const auto brgb = lanes (s.b, s.r, s.g, s.b), rgbr = lanes (s.r, s.g, s.b, s.r), gbrg = lanes (s.g, s.b, s.r, s.g);
+    evenSource[0] = brgb;  evenSource[1] = rgbr;  evenSource[2] = gbrg;
+    oddSource[0] = gbrg;   oddSource[1] = brgb;   oddSource[2] = rgbr;
 }
 
 void RgbRowBlend::apply (juce::PixelRGB* pixels, int width) const noexcept

@@ -98,6 +98,7 @@ void ScanlineCoverage::addSteps (const Segment& s)
             else if (x >= rightLimit)
                 x = rightLimit - 1;
 
+            jassert (lineSize[line] < lineStart[line + 1]);
             items[(size_t) lineSize[line]++] = { x, direction * step };
         }
         else

@@ -2,6 +2,7 @@
 
 #include "AudioVisualizerBase.h"
 #include "AuditionOverlay.h"
+#include "CachedFill.h"
 #include "CachedStroke.h"
 #include "DisplayRange.h"
 #include "GhostCurve.h"
@@ -342,13 +343,12 @@ private:
     PeakHoldStore peakHold;
     bool holdHasFrames = false;  // a main frame ran since the holds were last reset
     juce::Path mainPrimaryHoldPath, mainSecondaryHoldPath, ghostPrimaryHoldPath, ghostSecondaryHoldPath;
-    // Stroke outlines kept between paints: main and ghost outlines, then the holds in the
-    // order of the paths above.
+    // Fill coverages and stroke outlines kept between paints: main and ghost curves, then
+    // the holds in the order of the paths above.
     CachedStroke mainPrimaryStroke { juce::PathStrokeType (1.0f) }, mainSecondaryStroke { juce::PathStrokeType (1.0f) };
     CachedStroke ghostPrimaryStroke { juce::PathStrokeType (1.0f) }, ghostSecondaryStroke { juce::PathStrokeType (1.0f) };
     std::array<HoldStroke, 4> holdStrokes;
-    // Where the curve fills build their coverage (strokes keep their own).
-    ScanlineCoverage curveCoverage;
+    CachedFill mainPrimaryFill, mainSecondaryFill, ghostPrimaryFill, ghostSecondaryFill;
     float slopeDbPerOctave = 0.0f;
     bool solidFill = false;
     AuditionOverlay audition;

@@ -2,8 +2,6 @@
 #include "SpectrumAnalyzer.h"
 
 #include "AuditionBands.h"
-#include "CoverageFill.h"
-#include "VerticalRampFill.h"
 #include "ui/toolkit/JuceCompat.h"
 #include "ui/toolkit/Theme.h"
 
@@ -127,22 +125,19 @@ void SpectrumAnalyzer::paintGhostCurves (juce::Graphics& g)
     const auto ghostPrimary = referenceMode ? primaryColour : referencePrimaryColour;
     const auto ghostSecondary = referenceMode ? secondaryColour : referenceSecondaryColour;
 
-    const auto draw = [this, &g] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour)
+    const auto draw = [&g] (const juce::Path& path, CachedFill& fill, CachedStroke& stroke, juce::Colour colour)
     {
         g.setColour (colour.withAlpha (ghostFillAlpha));
-
-        if (! CoverageFill::fillPath (g, path, curveCoverage))
-            g.fillPath (path);
-
+        fill.fill (g, path);
         g.setColour (colour.withAlpha (ghostStrokeAlpha));
         stroke.stroke (g, path);
     };
 
     if (secondaryVisible)
-        draw (ghost.secondaryPath, ghostSecondaryStroke, ghostSecondary);
+        draw (ghost.secondaryPath, ghostSecondaryFill, ghostSecondaryStroke, ghostSecondary);
 
     if (primaryVisible)
-        draw (ghost.primaryPath, ghostPrimaryStroke, ghostPrimary);
+        draw (ghost.primaryPath, ghostPrimaryFill, ghostPrimaryStroke, ghostPrimary);
 }
 
 void SpectrumAnalyzer::updateFillRamps()
@@ -174,7 +169,8 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
     if (! solidFill)
         updateFillRamps();
 
-    const auto draw = [&] (const juce::Path& path, CachedStroke& stroke, juce::Colour colour, const juce::ColourGradient& ramp)
+    const auto draw = [&] (const juce::Path& path, CachedFill& fill, CachedStroke& stroke, juce::Colour colour,
+                           const juce::ColourGradient& ramp)
     {
         if (path.isEmpty())
             return;
@@ -182,16 +178,12 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
         if (solidFill)
         {
             g.setColour (colour.withAlpha (0.5f));
-
-            if (! CoverageFill::fillPath (g, path, curveCoverage))
-                g.fillPath (path);
+            fill.fill (g, path);
         }
         else
         {
             g.setGradientFill (ramp);
-
-            if (! VerticalRampFill::fillPath (g, path, curveCoverage))
-                g.fillPath (path);
+            fill.fillWithRamp (g, path);
         }
 
         g.setColour (colour);
@@ -199,10 +191,10 @@ void SpectrumAnalyzer::paintMainCurves (juce::Graphics& g)
     };
 
     if (secondaryVisible)
-        draw (secondaryPath, mainSecondaryStroke, mainSecondary, fillRamps.secondary);
+        draw (secondaryPath, mainSecondaryFill, mainSecondaryStroke, mainSecondary, fillRamps.secondary);
 
     if (primaryVisible)
-        draw (primaryPath, mainPrimaryStroke, mainPrimary, fillRamps.primary);
+        draw (primaryPath, mainPrimaryFill, mainPrimaryStroke, mainPrimary, fillRamps.primary);
 }
 
 void SpectrumAnalyzer::paintHoldCurves (juce::Graphics& g)

@@ -52,7 +52,7 @@ namespace
     };
 }
 
-bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage)
+bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage, bool reuse)
 {
     auto* state = SoftwareRendererAccess::stateOf (g);
 
@@ -86,7 +86,7 @@ bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path, Scan
 
     RowColourFiller filler { dest, ramp, nullptr, {} };
 
-    switch (CoverageFill::build (*state, path, coverage))
+    switch (CoverageFill::build (*state, path, coverage, reuse))
     {
         case CoverageFill::Shape::empty:    return true;
         case CoverageFill::Shape::built:    coverage.iterate (filler); return true;

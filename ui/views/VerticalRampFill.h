@@ -13,6 +13,6 @@ public:
     // False, having drawn nothing, when the context is not a software renderer drawing into a
     // packed RGB image, or its fill is not a linear ramp that runs straight down in device
     // space; the caller then fills the usual way. The coverage is built in the given storage
-    // when the clip is one rectangle.
-    static bool fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage);
+    // when the clip is one rectangle, or with reuse taken from it as CoverageFill::build does.
+    static bool fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage, bool reuse = false);
 };

@@ -1,0 +1,32 @@
+#include "CachedFill.h"
+
+#include "CoverageFill.h"
+#include "VerticalRampFill.h"
+
+void CachedFill::follow (const juce::Path& path)
+{
+    if (source == path)
+        return;
+
+    // Copied element by element: the kept storage is reused once the curve's size settles.
+    source.clear();
+    source.setUsingNonZeroWinding (path.isUsingNonZeroWinding());
+    source.addPath (path);
+    coverage.forget();
+}
+
+void CachedFill::fill (juce::Graphics& g, const juce::Path& path)
+{
+    follow (path);
+
+    if (! CoverageFill::fillPath (g, path, coverage, true))
+        g.fillPath (path);
+}
+
+void CachedFill::fillWithRamp (juce::Graphics& g, const juce::Path& path)
+{
+    follow (path);
+
+    if (! VerticalRampFill::fillPath (g, path, coverage, true))
+        g.fillPath (path);
+}
