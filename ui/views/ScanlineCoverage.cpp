@@ -14,11 +14,14 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
 
     builtTransform = transform;
 
-    segments.clear();
-    juce::PathFlatteningIterator iter (path, transform);
+    if (! takeLines (path, transform))
+    {
+        segments.clear();
+        juce::PathFlatteningIterator iter (path, transform);
 
-    while (iter.next())
-        segments.push_back ({ iter.x1, iter.y1, iter.x2, iter.y2 });
+        while (iter.next())
+            segments.push_back ({ iter.x1, iter.y1, iter.x2, iter.y2 });
+    }
 
     // Each line's items counted first, then written straight into their line's place in the
     // order the path gives them.
@@ -46,6 +49,61 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
     }
 
     built = true;
+}
+
+// A path of straight lines only (as a stroke's outline is) read element by element, giving
+// the lines juce::PathFlatteningIterator gives; false at the first curve.
+bool ScanlineCoverage::takeLines (const juce::Path& path, const juce::AffineTransform& transform)
+{
+    segments.clear();
+    const auto identity = transform.isIdentity();
+    float x = 0.0f, y = 0.0f, startX = 0.0f, startY = 0.0f;
+
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        switch (it.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+            case juce::Path::Iterator::lineTo:
+            {
+                auto toX = it.x1, toY = it.y1;
+
+                if (! identity)
+                    transform.transformPoint (toX, toY);
+
+                if (it.elementType == juce::Path::Iterator::lineTo)
+                {
+                    segments.push_back ({ x, y, toX, toY });
+                }
+                else
+                {
+                    startX = toX;
+                    startY = toY;
+                }
+
+                x = toX;
+                y = toY;
+                break;
+            }
+
+            case juce::Path::Iterator::closePath:
+                if (x != startX || y != startY)
+                {
+                    segments.push_back ({ x, y, startX, startY });
+                    x = startX;
+                    y = startY;
+                }
+
+                break;
+
+            case juce::Path::Iterator::quadraticTo:
+            case juce::Path::Iterator::cubicTo:
+            default:
+                return false;
+        }
+    }
+
+    return true;
 }
 
 // The edge table's steps: each line crossed in steps of at most one scan line and short
@@ -125,19 +183,19 @@ void ScanlineCoverage::settleLine (int y, bool nonZeroWinding)
         return;
     }
 
-    sortLine (begin, end);
-
-    auto* src = begin;
+    // Settled from wherever the sorted items lie into the line's own place.
+    const auto* src = sortLine (begin, end);
+    const auto* const sortedEnd = src + (end - begin);
     auto* dest = begin;
     int level = 0;
 
-    while (src < end)
+    while (src < sortedEnd)
     {
         level += src->level;
         const auto x = src->x;
         ++src;
 
-        while (src < end && src->x == x)
+        while (src < sortedEnd && src->x == x)
         {
             level += src->level;
             ++src;
@@ -145,7 +203,7 @@ void ScanlineCoverage::settleLine (int y, bool nonZeroWinding)
 
         auto corrected = std::abs (level);
 
-        if (corrected / scale)
+        if (corrected >= scale)
         {
             if (nonZeroWinding)
             {
@@ -155,7 +213,7 @@ void ScanlineCoverage::settleLine (int y, bool nonZeroWinding)
             {
                 corrected &= 511;
 
-                if (corrected / scale)
+                if (corrected >= scale)
                     corrected = 511 - corrected;
             }
         }
@@ -171,8 +229,9 @@ void ScanlineCoverage::settleLine (int y, bool nonZeroWinding)
 // line holds items rising in x, give or take the few pixels a turn steps back, up to the
 // rightmost one, and falling after it: each part is nearly sorted once the falling one is
 // turned round, cheap to sort by insertion, and the two are then merged. A line that is more
-// ragged than that is sorted outright.
-void ScanlineCoverage::sortLine (Item* begin, Item* end)
+// ragged than that is sorted outright. Returns where the sorted items lie: in place, or in the
+// scratch store after a merge.
+const ScanlineCoverage::Item* ScanlineCoverage::sortLine (Item* begin, Item* end)
 {
     const auto byX = [] (const Item& a, const Item& b) { return a.x < b.x; };
     const auto num = end - begin;
@@ -180,7 +239,7 @@ void ScanlineCoverage::sortLine (Item* begin, Item* end)
     if (num <= 16)
     {
         sortNearlySorted (begin, end, num * num);
-        return;
+        return begin;
     }
 
     auto* split = std::max_element (begin, end, byX) + 1;
@@ -189,17 +248,17 @@ void ScanlineCoverage::sortLine (Item* begin, Item* end)
     if (! sortNearlySorted (begin, split, 8 * num) || ! sortNearlySorted (split, end, 8 * num))
     {
         std::sort (begin, end, byX);
-        return;
+        return begin;
     }
 
     if (split == end)
-        return;
+        return begin;
 
     if (scratch.size() < (size_t) num)
         scratch.resize ((size_t) num);
 
     std::merge (begin, split, split, end, scratch.data(), byX);
-    std::copy (scratch.data(), scratch.data() + num, begin);
+    return scratch.data();
 }
 
 // Insertion sort, giving up (false) once it has moved more than maxMoves items.

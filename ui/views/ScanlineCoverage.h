@@ -111,10 +111,11 @@ private:
         int x, level;
     };
 
+    bool takeLines (const juce::Path& path, const juce::AffineTransform& transform);
     template <bool store>
     void addSteps (const Segment& s);
     void settleLine (int y, bool nonZeroWinding);
-    void sortLine (Item* begin, Item* end);
+    const Item* sortLine (Item* begin, Item* end);
     static bool sortNearlySorted (Item* begin, Item* end, std::ptrdiff_t maxMoves) noexcept;
 
     juce::Rectangle<int> bounds;
