@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 #if JUCE_LITTLE_ENDIAN && ! JUCE_ANDROID
  #define TALVENOR_WORD_BLEND 1
 #else
@@ -29,6 +33,39 @@ void RgbRowBlend::apply (juce::PixelRGB* pixels, int width) const noexcept
     auto* bytes = reinterpret_cast<juce::uint8*> (pixels);
     const auto count = width * 3;
     int i = 0;
+
+   #if defined (__SSE2__)
+    // Sixteen pixels (48 bytes) at a time, each byte widened to a 16-bit lane; the saturating
+    // pack gives the min (255, ...).
+    if (count >= 48)
+    {
+        const auto zero = _mm_setzero_si128();
+        const auto keep = _mm_set1_epi16 ((short) s.keep);
+        const auto b = (short) s.b, g = (short) s.g, r = (short) s.r;
+        // The eight bytes from byte 8m on start on a blue, red or green byte as m mod 3 is 0,
+        // 1 or 2.
+        const __m128i source[3] { _mm_setr_epi16 (b, g, r, b, g, r, b, g),
+                                  _mm_setr_epi16 (r, b, g, r, b, g, r, b),
+                                  _mm_setr_epi16 (g, r, b, g, r, b, g, r) };
+
+        const auto blend8 = [&] (__m128i dest, __m128i add)
+        {
+            return _mm_add_epi16 (add, _mm_srli_epi16 (_mm_mullo_epi16 (dest, keep), 8));
+        };
+
+        for (; i + 48 <= count; i += 48)
+        {
+            for (int j = 0; j < 3; ++j)
+            {
+                auto* at = bytes + i + 16 * j;
+                const auto v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (at));
+                const auto low = blend8 (_mm_unpacklo_epi8 (v, zero), source[(2 * j) % 3]);
+                const auto high = blend8 (_mm_unpackhi_epi8 (v, zero), source[(2 * j + 1) % 3]);
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (at), _mm_packus_epi16 (low, high));
+            }
+        }
+    }
+   #endif
 
    #if TALVENOR_WORD_BLEND
     static_assert (sizeof (juce::PixelRGB) == 3);

@@ -1,0 +1,46 @@
+// Blending a run of RGB pixels with one colour writes the bytes juce::PixelRGB::blend writes,
+// whatever the run's length and the colour's alpha.
+#include "ui/views/RgbRowBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST (RgbRowBlend, SameBytesAsThePixelBlend)
+{
+    const juce::uint32 colours[] { 0x00000000, 0x14203040, 0x4c40e080, 0x80ff8000, 0xfeffffff, 0xff102030 };
+
+    juce::Random random (3);
+    std::vector<juce::PixelRGB> start (130);
+
+    for (auto& p : start)
+        p.setARGB (0xff, (juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256));
+
+    start[5].setARGB (0xff, 0xff, 0xff, 0xff);
+    start[6].setARGB (0xff, 0, 0, 0);
+
+    for (const auto argb : colours)
+    {
+        const auto colour = juce::Colour (argb).getPixelARGB();
+
+        for (const auto width : { 0, 1, 7, 8, 9, 15, 16, 17, 31, 47, 48, 49, 63, 64, 65, 100, 127 })
+        {
+            for (const auto offset : { 0, 1, 2 })
+            {
+                SCOPED_TRACE (juce::String::toHexString ((int) argb) + " width " + juce::String (width) + " from " + juce::String (offset));
+
+                auto blended = start;
+                auto expected = start;
+                RgbRowBlend (RgbRowBlend::of (colour)).apply (blended.data() + offset, width);
+
+                for (int i = offset; i < offset + width; ++i)
+                    expected[(size_t) i].blend (colour);
+
+                for (size_t i = 0; i < start.size(); ++i)
+                {
+                    ASSERT_EQ (blended[i].getInARGBMaskOrder(), expected[i].getInARGBMaskOrder()) << "pixel " << i;
+                }
+            }
+        }
+    }
+}
