@@ -7,9 +7,10 @@
 
 // A path's coverage by scan line, the same table juce::EdgeTable builds from a path (the same
 // flattening, fixed-point steps, winding and levels) and walked the same way, so that JUCE's
-// fillers draw the same pixels from it. Kept between uses: nothing is allocated once sizes
-// settle, and each line is sorted on its own in a compact array, where the edge table grows
-// one wide table line by line and sorts each line with std::sort. [message thread]
+// fillers draw the same pixels from it. Kept between uses, so an unchanged path need not be
+// built again and nothing is allocated once sizes settle; each line's items are counted before
+// they are written, and sorted as the two nearly sorted halves an outline gives, where the
+// edge table grows and copies one wide table and sorts each line outright. [message thread]
 class ScanlineCoverage
 {
 public:
