@@ -58,6 +58,24 @@ namespace
             return ! repaints.empty();
         }
 
+        // Ticks of noise: the view's curves, holds and meters fill.
+        void play (int ticks)
+        {
+            for (int t = 0; t < ticks; ++t)
+                tick (true);
+        }
+
+        // How many of the next ticks ask to repaint.
+        int repaintingTicks (int ticks, bool noise)
+        {
+            auto count = 0;
+
+            for (int t = 0; t < ticks; ++t)
+                count += tick (noise) ? 1 : 0;
+
+            return count;
+        }
+
         // True when one of the next ticks asks to repaint.
         bool repaintsWithin (int ticks, bool noise)
         {
@@ -133,14 +151,12 @@ TEST (QuietViews, SilenceSettlesToNoRepaintsAndTheSkippedPictureIsTheSame)
         SCOPED_TRACE (c.name);
         QuietRig rig (c.make(), c.width, c.height);
 
-        for (int t = 0; t < 120; ++t)
-            rig.tick (true);
+        rig.play (120);
 
         ASSERT_TRUE (rig.settle());
         const auto settled = snapshotOf (*rig.view);
 
-        for (int t = 0; t < 30; ++t)
-            EXPECT_FALSE (rig.tick (false)) << "tick " << t;
+        EXPECT_EQ (rig.repaintingTicks (30, false), 0);
 
         EXPECT_EQ (countDifferingPixels (settled, snapshotOf (*rig.view)), 0);
 
@@ -160,15 +176,13 @@ TEST (QuietViews, AHiddenGhostMovingDoesNotRepaint)
     spectrum.setGhostVisible (false);
     rig.ghostKeepsPlaying = true;
 
-    for (int t = 0; t < 120; ++t)
-        rig.tick (true);
+    rig.play (120);
 
     // The sidechain keeps playing: its curves and holds move on every frame, unseen.
     ASSERT_TRUE (rig.settle());
     const auto settled = snapshotOf (*rig.view);
 
-    for (int t = 0; t < 30; ++t)
-        EXPECT_FALSE (rig.tick (false)) << "tick " << t;
+    EXPECT_EQ (rig.repaintingTicks (30, false), 0);
 
     EXPECT_EQ (countDifferingPixels (settled, snapshotOf (*rig.view)), 0);
 
@@ -189,16 +203,14 @@ TEST (QuietViews, FrozenViewsDoNotRepaintWhileAudioPlays)
         SCOPED_TRACE (c.name);
         QuietRig rig (c.make(), c.width, c.height);
 
-        for (int t = 0; t < 120; ++t)
-            rig.tick (true);
+        rig.play (120);
 
         auto& controls = dynamic_cast<IVisualizerControls&> (*rig.view);
         controls.setFrozen (true);
         rig.tick (true);
         const auto frozen = snapshotOf (*rig.view);
 
-        for (int t = 0; t < 60; ++t)
-            EXPECT_FALSE (rig.tick (true)) << "tick " << t;
+        EXPECT_EQ (rig.repaintingTicks (60, true), 0);
 
         EXPECT_EQ (countDifferingPixels (frozen, snapshotOf (*rig.view)), 0);
 
