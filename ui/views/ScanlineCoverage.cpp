@@ -264,6 +264,9 @@ const ScanlineCoverage::Item* ScanlineCoverage::sortLine (Item* begin, Item* end
 // Insertion sort, giving up (false) once it has moved more than maxMoves items.
 bool ScanlineCoverage::sortNearlySorted (Item* begin, Item* end, std::ptrdiff_t maxMoves) noexcept
 {
+    if (end - begin < 2)
+        return true;
+
     std::ptrdiff_t moves = 0;
 
     for (auto* i = begin + 1; i < end; ++i)
