@@ -1,6 +1,7 @@
 #include "CachedFill.h"
 
 #include "CoverageFill.h"
+#include "KeptPath.h"
 #include "VerticalRampFill.h"
 
 void CachedFill::follow (const juce::Path& path)
@@ -8,10 +9,7 @@ void CachedFill::follow (const juce::Path& path)
     if (source == path)
         return;
 
-    // Copied element by element: the kept storage is reused once the curve's size settles.
-    source.clear();
-    source.setUsingNonZeroWinding (path.isUsingNonZeroWinding());
-    source.addPath (path);
+    copyIntoKept (source, path);
     coverage.forget();
 }
 

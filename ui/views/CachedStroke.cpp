@@ -1,6 +1,7 @@
 #include "CachedStroke.h"
 
 #include "CoverageFill.h"
+#include "KeptPath.h"
 
 CachedStroke::CachedStroke (juce::PathStrokeType strokeType)
     : type (strokeType)
@@ -19,11 +20,7 @@ void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
 
     if (! isBuiltFor (path, scale))
     {
-        // Copied element by element: the kept storage is reused, nothing is allocated once
-        // the curve's size has settled.
-        source.clear();
-        source.setUsingNonZeroWinding (path.isUsingNonZeroWinding());
-        source.addPath (path);
+        copyIntoKept (source, path);
 
         type.createStrokedPath (outline, path, {}, scale);
         builtScale = scale;

@@ -2,6 +2,7 @@
 #include "SpectrumAnalyzer.h"
 
 #include "ClippedCurvePath.h"
+#include "KeptPath.h"
 #include "SpectrumGrid.h"
 
 #include <cmath>
@@ -101,10 +102,7 @@ bool SpectrumAnalyzer::analysisMovedPicture()
         if (! SpectrumCurveLayer::isDrawn (shown, i) || analysed.paths[i] == *paths[i])
             continue;
 
-        // Copied into kept storage: nothing is allocated once the sizes settle.
-        analysed.paths[i].clear();
-        analysed.paths[i].setUsingNonZeroWinding (paths[i]->isUsingNonZeroWinding());
-        analysed.paths[i].addPath (*paths[i]);
+        copyIntoKept (analysed.paths[i], *paths[i]);
         moved = true;
     }
 

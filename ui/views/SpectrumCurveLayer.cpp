@@ -1,5 +1,6 @@
 #include "SpectrumCurveLayer.h"
 
+#include "KeptPath.h"
 #include "OpaqueImageCopy.h"
 
 bool SpectrumCurveLayer::Inputs::operator== (const Inputs& o) const noexcept
@@ -43,16 +44,13 @@ void SpectrumCurveLayer::keep (const Inputs& inputs, const Paths& paths)
 {
     drawnFrom = inputs;
 
-    // Copied element by element into kept storage: nothing is allocated once sizes settle.
     // A path that is not drawn is not compared while the inputs stay the same.
     for (size_t i = 0; i < paths.size(); ++i)
     {
         if (! isDrawn (inputs, i))
             continue;
 
-        drawnPaths[i].clear();
-        drawnPaths[i].setUsingNonZeroWinding (paths[i]->isUsingNonZeroWinding());
-        drawnPaths[i].addPath (*paths[i]);
+        copyIntoKept (drawnPaths[i], *paths[i]);
     }
 
     drawn = true;
