@@ -3,6 +3,8 @@
 #include "CoverageFill.h"
 #include "KeptPath.h"
 
+#include <utility>
+
 CachedStroke::CachedStroke (juce::PathStrokeType strokeType)
     : type (strokeType)
 {
@@ -13,6 +15,26 @@ bool CachedStroke::isBuiltFor (const juce::Path& path, float scale) const
     return built && builtScale == scale && source == path;
 }
 
+// The kept coverage brought to the new path where only a few places changed: the outline
+// itself is then not built, until a fill needs it.
+bool CachedStroke::patch (juce::Graphics& g, const juce::Path& path, float scale)
+{
+    if (! built || builtScale != scale || sourceElements.size() == 0 || path.isUsingNonZeroWinding() != source.isUsingNonZeroWinding())
+        return false;
+
+    const auto transform = CoverageFill::servedTransform (g, coverage);
+
+    if (! transform.has_value() || ! newElements.assign (path))
+        return false;
+
+    if (! patcher.apply (coverage, sourceElements, newElements, type, scale, *transform))
+        return false;
+
+    std::swap (sourceElements, newElements);
+    outlineIsBehind = true;
+    return true;
+}
+
 void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
 {
     // The outline's flattening follows the pixel density, as strokePath's does.
@@ -20,12 +42,28 @@ void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
 
     if (! isBuiltFor (path, scale))
     {
-        copyIntoKept (source, path);
+        if (! patch (g, path, scale))
+        {
+            type.createStrokedPath (outline, path, {}, scale);
+            coverage.forget();
+            outlineIsBehind = false;
 
-        type.createStrokedPath (outline, path, {}, scale);
+            if (! sourceElements.assign (path))
+                sourceElements.clear();
+        }
+
+        copyIntoKept (source, path);
         builtScale = scale;
         built = true;
+    }
+
+    // A patched coverage serves only its own clip and transform; anywhere else the outline
+    // is built first.
+    if (outlineIsBehind && ! CoverageFill::servedTransform (g, coverage).has_value())
+    {
+        type.createStrokedPath (outline, source, {}, scale);
         coverage.forget();
+        outlineIsBehind = false;
     }
 
     if (! CoverageFill::fillPath (g, outline, coverage, true))

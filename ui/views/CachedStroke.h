@@ -1,12 +1,16 @@
 #pragma once
 
+#include "CurveElements.h"
 #include "ScanlineCoverage.h"
+#include "StrokePatch.h"
 
 // A stroke whose outline and the outline's coverage are kept between paints. The software
 // renderer strokes a path by building its outline and filling that; a curve that has not
 // changed since the last paint (the display repaints more often than the analysis rebuilds
 // curves, and a redraw for one curve leaves the others as they were) is filled from the kept
-// coverage. The pixels are those of juce::Graphics::strokePath. [message thread]
+// coverage, and an open curve that changed in a few places only (a peak hold rising) has its
+// coverage patched where the outline moved. The pixels are those of
+// juce::Graphics::strokePath. [message thread]
 class CachedStroke
 {
 public:
@@ -15,16 +19,17 @@ public:
     // Strokes the path in the current colour or fill, as juce::Graphics::strokePath does.
     void stroke (juce::Graphics& g, const juce::Path& path);
 
-    // The outline filled by the last stroke.
-    const juce::Path& getOutline() const noexcept   { return outline; }
-
 private:
     bool isBuiltFor (const juce::Path& path, float scale) const;
+    bool patch (juce::Graphics& g, const juce::Path& path, float scale);
 
     juce::PathStrokeType type;
-    juce::Path source;   // the path the outline was built from
-    juce::Path outline;
+    juce::Path source;   // the path the coverage was built from
+    juce::Path outline;  // its outline, unless outlineIsBehind
     ScanlineCoverage coverage;   // of the outline, while the clip and transform stay
     float builtScale = 0.0f;
-    bool built = false;
+    bool built = false, outlineIsBehind = false;
+
+    CurveElements sourceElements, newElements;   // source's, when it is an open curve
+    StrokePatch patcher;
 };

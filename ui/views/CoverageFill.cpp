@@ -99,6 +99,26 @@ CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, S
     return coverage.isEmpty() ? Shape::empty : Shape::built;
 }
 
+std::optional<juce::AffineTransform> CoverageFill::servedTransform (juce::Graphics& g, const ScanlineCoverage& coverage)
+{
+    auto* state = SoftwareRendererAccess::stateOf (g);
+
+    if (state == nullptr || state->fillType.isTiledImage() || state->clip == nullptr)
+        return {};
+
+    const auto* rectangles = dynamic_cast<const State::RectangleListRegionType*> (state->clip.get());
+
+    if (rectangles == nullptr || rectangles->clip.getNumRectangles() != 1)
+        return {};
+
+    const auto trans = state->transform.getTransformWith ({});
+
+    if (! coverage.isBuiltFor (state->clip->getClipBounds(), trans))
+        return {};
+
+    return trans;
+}
+
 bool CoverageFill::fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage, bool reuse)
 {
     auto* state = SoftwareRendererAccess::stateOf (g);

@@ -3,6 +3,8 @@
 #include "ScanlineCoverage.h"
 #include "SoftwareRendererAccess.h"
 
+#include <optional>
+
 // juce::Graphics::fillPath on JUCE's software renderer, with the coverage built in a kept
 // ScanlineCoverage instead of a new juce::EdgeTable, then filled by the renderer's own fillers:
 // the same pixels. Taken only while the clip is one rectangle, as it is when a view draws
@@ -26,4 +28,9 @@ public:
     // Fills as juce::Graphics::fillPath does with a colour or gradient; false, having drawn
     // nothing, where the caller must fill the usual way.
     static bool fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage, bool reuse = false);
+
+    // The transform under which fillPath with reuse would fill from the kept coverage as it
+    // is (a software renderer, a fill handled here, the clip and transform it was built for);
+    // nothing when it would not.
+    static std::optional<juce::AffineTransform> servedTransform (juce::Graphics& g, const ScanlineCoverage& coverage);
 };

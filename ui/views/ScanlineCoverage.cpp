@@ -23,6 +23,8 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
             segments.push_back ({ iter.x1, iter.y1, iter.x2, iter.y2 });
     }
 
+    strays.clear();
+
     // Each line's items counted first, then written straight into their line's place in the
     // order the path gives them.
     const auto height = (size_t) juce::jmax (0, bounds.getHeight());
@@ -49,6 +51,52 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
     }
 
     built = true;
+}
+
+void ScanlineCoverage::splice (const std::vector<Patch>& patches)
+{
+    const auto height = (size_t) juce::jmax (0, bounds.getHeight());
+    scratch.clear();
+    splicedStart.resize (height + 1);
+    splicedSize.resize (height);
+    empty = true;
+
+    for (size_t y = 0; y < height; ++y)
+    {
+        splicedStart[y] = (int) scratch.size();
+        const auto* old = items.data() + lineStart[y];
+        const auto* const oldEnd = old + lineSize[y];
+
+        for (const auto& patch : patches)
+        {
+            const auto from = patch.x0 * scale, to = patch.x1 * scale;
+
+            while (old < oldEnd && old->x < from)
+                scratch.push_back (*old++);
+
+            while (old < oldEnd && old->x < to)
+                ++old;
+
+            const auto& other = *patch.coverage;
+            jassert (other.bounds.getY() == bounds.getY() && other.bounds.getHeight() == bounds.getHeight());
+            const auto* in = other.items.data() + other.lineStart[y];
+
+            for (const auto* const inEnd = in + other.lineSize[y]; in < inEnd; ++in)
+                if (in->x >= from && in->x < to)
+                    scratch.push_back (*in);
+        }
+
+        while (old < oldEnd)
+            scratch.push_back (*old++);
+
+        splicedSize[y] = (int) scratch.size() - splicedStart[y];
+        empty = empty && splicedSize[y] <= 1;
+    }
+
+    splicedStart[height] = (int) scratch.size();
+    std::swap (items, scratch);
+    std::swap (lineStart, splicedStart);
+    std::swap (lineSize, splicedSize);
 }
 
 // A path of straight lines only (as a stroke's outline is) read element by element, giving
@@ -138,6 +186,7 @@ void ScanlineCoverage::addSteps (const Segment& s)
 
     const double startX = 256.0f * s.x1;
     const double multiplier = (s.x2 - s.x1) / (s.y2 - s.y1);
+    const auto lineLeft = (int) (256.0f * juce::jmin (s.x1, s.x2)), lineRight = (int) (256.0f * juce::jmax (s.x1, s.x2));
     const auto slope = std::abs (multiplier);
     // 256 / (1 + (int) slope) limited to 1..256, without converting a slope too large for an int.
     const auto stepSize = slope < 255.0 ? juce::jlimit (1, 256, 256 / (1 + (int) slope)) : 1;
@@ -150,6 +199,9 @@ void ScanlineCoverage::addSteps (const Segment& s)
         if constexpr (store)
         {
             auto x = juce::roundToInt (startX + multiplier * ((y1 + (step >> 1)) - startY));
+
+            if (x < lineLeft - strayMargin || x > lineRight + strayMargin)
+                strays.push_back ({ x, lineLeft, lineRight });
 
             if (x < leftLimit)
                 x = leftLimit;

@@ -26,6 +26,35 @@ public:
 
     void forget() noexcept   { built = false; }
 
+    // Columns [x0, x1) of another coverage, built over the same rows from a path that differs
+    // from this one's only within those columns, and over columns reaching one beyond them on
+    // each side (or to this coverage's own edge there): its items there are those this
+    // coverage would hold if built from that path, and take the place of its own.
+    struct Patch
+    {
+        int x0 = 0, x1 = 0;
+        const ScanlineCoverage* coverage = nullptr;
+    };
+
+    // Patches in x order, none overlapping another.
+    void splice (const std::vector<Patch>& patches);
+
+    juce::Rectangle<int> getBounds() const noexcept   { return bounds; }
+
+    // An item the table puts well away from its own line: a nearly flat line whose ends round
+    // to different sub-rows gets a step whose x follows the line's slope far beyond its end.
+    // Positions in 1/256 device pixels, before the table's edges gather them.
+    struct Stray
+    {
+        int x, lineLeft, lineRight;
+    };
+
+    // Those of the last build (splicing leaves them as they were).
+    const std::vector<Stray>& getStrays() const noexcept   { return strays; }
+
+    // How far (1/256 pixel) an item may lie beyond its line's ends without being a stray.
+    static constexpr int strayMargin = 2 * 256;
+
     // True when no line has a run to draw (what juce::EdgeTable::isEmpty finds).
     bool isEmpty() const noexcept   { return empty; }
 
@@ -129,5 +158,7 @@ private:
     std::vector<int> lineStart;    // where each line's items begin
     std::vector<int> lineSize;     // while building, the next free item of each line; then
                                    // how many items each line has once settled
-    std::vector<Item> scratch;     // for merging a line's two parts
+    std::vector<Item> scratch;     // for merging a line's two parts, and splicing
+    std::vector<int> splicedStart, splicedSize;
+    std::vector<Stray> strays;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -184,5 +185,145 @@ TEST (CachedStroke, AnUnchangedCurveFollowsTheClipAndOrigin)
         const auto direct = paint ([&] (juce::Graphics& g) { g.strokePath (path, type); });
 
         EXPECT_EQ (countDifferingPixels (kept, direct), 0);
+    }
+}
+
+namespace
+{
+    // A peak-hold curve as the analyser builds one: a point per pixel column where bins
+    // crowd (the right), cubics between points further apart (the left).
+    struct HoldCurve
+    {
+        std::vector<juce::Point<float>> points;
+        float turnBack = 0.0f;   // how far each cubic's first control point reaches back
+
+        HoldCurve (int width, float height, juce::Random& random, float backwards)
+            : turnBack (backwards)
+        {
+            for (int bin = 1; bin < 600; ++bin)
+            {
+                const auto x = 2.0f + (float) (width - 4) * std::log ((float) bin) / std::log (600.0f);
+                const auto y = height * (0.6f + 0.3f * random.nextFloat());
+
+                if (points.empty() || (int) x != (int) points.back().x)
+                    points.emplace_back (x, y);
+                else
+                    points.back().y = juce::jmin (points.back().y, y);
+            }
+        }
+
+        juce::Path path() const
+        {
+            juce::Path p;
+            const auto n = (int) points.size();
+            const auto at = [&] (int j) { return points[(size_t) juce::jlimit (0, n - 1, j)]; };
+            p.startNewSubPath (points.front());
+            p.lineTo (points.front());
+
+            for (int j = 0; j + 1 < n; ++j)
+            {
+                const auto p0 = at (j - 1), p1 = at (j), p2 = at (j + 1), p3 = at (j + 2);
+
+                if (p2.x - p1.x < 1.0f)
+                    p.lineTo (p2);
+                else
+                    p.cubicTo (p1 + (p2 - p0) / 6.0f - juce::Point<float> (turnBack, 0.0f), p2 - (p3 - p1) / 6.0f, p2);
+            }
+
+            return p;
+        }
+
+        // Some columns rise, by a little or in a spike, now and then at either end, and some
+        // with another bin of the column on top (the point moves within its column, and the
+        // segments on either side may turn from a line into a curve or back).
+        void rise (juce::Random& random, int columns)
+        {
+            for (int k = 0; k < columns; ++k)
+            {
+                const auto pick = random.nextInt (5);
+                const auto j = pick == 0 ? 0 : pick == 1 ? (int) points.size() - 1 : random.nextInt ((int) points.size());
+                auto& p = points[(size_t) j];
+                p.y = juce::jmax (-3.0f, p.y - (random.nextBool() ? 0.3f : 12.0f) * random.nextFloat());
+
+                if (random.nextInt (3) == 0)
+                    p.x = std::floor (p.x) + 0.99f * random.nextFloat();
+            }
+        }
+    };
+}
+
+// A hold rising in a few places has its kept coverage patched where the outline moved; every
+// step paints what strokePath paints, whatever the width, density, image format or clip, and
+// for a curve whose corners may reach sideways (it turns back) as well.
+TEST (CachedStroke, AHoldRisingInPlacesPaintsWhatStrokePathPaints)
+{
+    constexpr int width = 320, height = 110;
+
+    struct Context
+    {
+        juce::Image::PixelFormat format;
+        float scale;
+        juce::Rectangle<int> clip;   // in the image's own pixels
+        juce::Point<int> origin;
+    };
+
+    const Context contexts[] {
+        { juce::Image::RGB, 1.0f, { 0, 0, width, height }, {} },
+        { juce::Image::RGB, 2.0f, { 0, 0, 2 * width, 2 * height }, {} },
+        { juce::Image::RGB, 1.5f, { 0, 0, 480, 165 }, {} },
+        { juce::Image::ARGB, 1.0f, { 0, 0, width, height }, {} },
+        { juce::Image::RGB, 1.0f, { 37, 5, 250, 90 }, { 7, 3 } },
+        { juce::Image::RGB, 2.0f, { 75, 11, 400, 200 }, { 5, -2 } },
+    };
+
+    for (const auto [thickness, backwards] : { std::pair { 5.0f, 0.0f }, std::pair { 2.5f, 0.0f }, std::pair { 1.0f, 0.0f },
+                                                std::pair { 5.0f, 8.0f }, std::pair { 2.5f, 3.0f } })
+    {
+        for (size_t c = 0; c < std::size (contexts); ++c)
+        {
+            SCOPED_TRACE (juce::String (thickness) + " px, turning back " + juce::String (backwards) + ", context " + juce::String ((int) c));
+            const auto& context = contexts[c];
+            const juce::PathStrokeType type (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+            juce::Random random (17 + (int) c);
+            HoldCurve hold (width, (float) height, random, backwards);
+            CachedStroke stroke (type);
+
+            const auto paintIn = [&] (juce::Rectangle<int> clip, const std::function<void (juce::Graphics&)>& draw)
+            {
+                const auto w = juce::roundToInt ((float) width * context.scale), h = juce::roundToInt ((float) height * context.scale);
+                juce::Image image (context.format, w, h, true);
+                juce::Graphics g (image);
+                g.reduceClipRegion (clip);
+                g.addTransform (juce::AffineTransform::scale (context.scale));
+                g.setOrigin (context.origin);
+                g.setColour (juce::Colour (0xccf0a040));
+                draw (g);
+                return image;
+            };
+            const auto paint = [&] (const std::function<void (juce::Graphics&)>& draw) { return paintIn (context.clip, draw); };
+
+            for (int step = 0; step < 40; ++step)
+            {
+                SCOPED_TRACE (step);
+                // Mostly a few columns; now and then nearly all (a whole build again).
+                hold.rise (random, step % 13 == 12 ? 200 : 1 + random.nextInt (4));
+                const auto path = hold.path();
+                const auto kept = paint ([&] (juce::Graphics& g) { stroke.stroke (g, path); });
+                const auto direct = paint ([&] (juce::Graphics& g) { g.strokePath (path, type); });
+
+                ASSERT_EQ (countDifferingPixels (kept, direct), 0);
+
+                // Now and then the same curve under another clip: a patched coverage serves
+                // only its own.
+                if (step % 10 == 9)
+                {
+                    const auto clip = context.clip.reduced (context.clip.getWidth() / 5, 0);
+                    const auto keptElsewhere = paintIn (clip, [&] (juce::Graphics& g) { stroke.stroke (g, path); });
+                    const auto directElsewhere = paintIn (clip, [&] (juce::Graphics& g) { g.strokePath (path, type); });
+
+                    ASSERT_EQ (countDifferingPixels (keptElsewhere, directElsewhere), 0);
+                }
+            }
+        }
     }
 }
