@@ -5,9 +5,10 @@
 // painting, at scale 1 (1100 x 600) and 2 (2200 x 1200, a 2x screen).
 //
 // Scenes with a full repaint paint the whole window on every frame: the spectrum with peak
-// hold, the ghost curve and the stereo panel at the default transform (order 13, overlap 4)
-// and at the smallest with the largest overlap (order 11, overlap 8), and the oscilloscope at
-// its longest window. Goals: cpu_core_percent at most 10 at scale 1 and 25 at scale 2.
+// hold, the ghost curve and the stereo panel at the default transform (order 13, overlap 4),
+// the same after a minute of music (the holds rise in a few places only), at the smallest
+// transform with the largest overlap (order 11, overlap 8), and the oscilloscope at its
+// longest window. Goals: cpu_core_percent at most 10 at scale 1 and 25 at scale 2.
 //
 // Idle scenes paint only what the window asked to repaint, as a window on screen does: the
 // same spectrum window with silence arriving, with no audio at all, and frozen while pink
@@ -48,7 +49,7 @@ namespace
 
     enum class Scene
     {
-        spectrum, smallestTransform, oscilloscope,  // full repaints
+        spectrum, spectrumSettled, smallestTransform, oscilloscope,  // full repaints
         silence, stopped, frozen                    // idle
     };
 
@@ -191,6 +192,10 @@ namespace
         for (int i = 0; i < 180; ++i)
             frame (true);
 
+        if (scene == Scene::spectrumSettled)
+            for (int i = 0; i < 3600; ++i)
+                frame (true);
+
         if (scene == Scene::frozen)
         {
             footer.freezeButton.setToggleState (true, juce::dontSendNotification);
@@ -268,6 +273,7 @@ namespace
 }
 
 BENCHMARK_CAPTURE (editorFrame, spectrum, Scene::spectrum)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (editorFrame, spectrum_after_a_minute, Scene::spectrumSettled)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (editorFrame, smallest_transform, Scene::smallestTransform)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (editorFrame, oscilloscope_longest, Scene::oscilloscope)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (editorFrame, idle_silence, Scene::silence)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
@@ -283,4 +289,5 @@ static void editorFrameCounted (benchmark::State& state, Scene scene)
 }
 
 BENCHMARK_CAPTURE (editorFrameCounted, spectrum, Scene::spectrum)->Arg (1)->Arg (2)->Iterations (240)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (editorFrameCounted, spectrum_after_a_minute, Scene::spectrumSettled)->Arg (1)->Arg (2)->Iterations (240)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (editorFrameCounted, smallest_transform, Scene::smallestTransform)->Arg (1)->Arg (2)->Iterations (240)->Unit (benchmark::kMillisecond)->UseRealTime();
