@@ -4,9 +4,49 @@
 
 #include <cstring>
 
+#if JUCE_LITTLE_ENDIAN && (defined (__x86_64__) || defined (__i386__)) && (defined (__GNUC__) || defined (__clang__))
+ #include <immintrin.h>
+ #define TALVENOR_SSSE3_ROWS 1
+#else
+ #define TALVENOR_SSSE3_ROWS 0
+#endif
+
 namespace
 {
     using State = SoftwareRendererAccess::State;
+
+   #if TALVENOR_SSSE3_ROWS
+    // Four pixels a byte shuffle: b, g, r into b, g, r, a, then a set opaque. Each load reads
+    // 16 bytes for the 12 it uses, so the last pixels of a row are left to the caller.
+    // Returns how many pixels were copied.
+    __attribute__ ((target ("ssse3")))
+    int copyRowShuffled (juce::uint8* out, const juce::uint8* in, int width) noexcept
+    {
+        const auto spread = _mm_setr_epi8 (0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+        const auto opaque = _mm_set1_epi32 ((int) 0xff000000u);
+        int i = 0;
+
+        for (; i + 18 <= width; i += 16, in += 48, out += 64)
+        {
+            const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in));
+            const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + 12));
+            const auto c = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + 24));
+            const auto d = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + 36));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out), _mm_or_si128 (_mm_shuffle_epi8 (a, spread), opaque));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + 16), _mm_or_si128 (_mm_shuffle_epi8 (b, spread), opaque));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + 32), _mm_or_si128 (_mm_shuffle_epi8 (c, spread), opaque));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + 48), _mm_or_si128 (_mm_shuffle_epi8 (d, spread), opaque));
+        }
+
+        return i;
+    }
+
+    bool hasShuffle() noexcept
+    {
+        static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports ("ssse3") != 0);
+        return has;
+    }
+   #endif
 
     void copyRow (juce::PixelARGB* dest, const juce::PixelRGB* src, int width) noexcept
     {
@@ -19,6 +59,15 @@ namespace
         auto* out = reinterpret_cast<juce::uint8*> (dest);
         constexpr juce::uint64 opaque = 0xff000000ff000000ull, pixel = 0xffffffull;
         int i = 0;
+
+       #if TALVENOR_SSSE3_ROWS
+        if (hasShuffle())
+        {
+            i = copyRowShuffled (out, in, width);
+            in += 3 * i;
+            out += 4 * i;
+        }
+       #endif
 
         for (; i + 8 <= width; i += 8, in += 24, out += 32)
         {

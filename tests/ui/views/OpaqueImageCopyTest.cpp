@@ -108,3 +108,25 @@ TEST (OpaqueImageCopy, WritesWhatDrawImageWrites)
         EXPECT_EQ (countDifferingPixels (copiedImage, drawnImage), 0);
     }
 }
+
+// Rows are copied in blocks of sixteen and eight pixels with the rest one by one: every row
+// length around those blocks writes what drawImage writes.
+TEST (OpaqueImageCopy, EveryRowLength)
+{
+    for (int width = 1; width <= 56; ++width)
+    {
+        SCOPED_TRACE (width);
+        const auto source = noiseImage (width, 3);
+        juce::Image copied (juce::Image::ARGB, 64, 5, true), drawn (juce::Image::ARGB, 64, 5, true);
+        {
+            juce::Graphics g (copied);
+            EXPECT_TRUE (OpaqueImageCopy::draw (g, source, juce::AffineTransform::translation (1.0f, 1.0f)));
+        }
+        {
+            juce::Graphics g (drawn);
+            g.drawImageTransformed (source, juce::AffineTransform::translation (1.0f, 1.0f));
+        }
+
+        EXPECT_EQ (countDifferingPixels (copied, drawn), 0);
+    }
+}
