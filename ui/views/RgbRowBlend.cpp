@@ -86,9 +86,17 @@ void RgbRowBlend::apply (juce::PixelRGB* pixels, int width) const noexcept
     }
    #endif
 
-    for (; i < count; ++i)
+    // The last pixels one by one (i is on a pixel's first byte: every block above is a
+    // multiple of three bytes).
+    const auto blendByte = [this] (juce::uint8& byte, juce::uint32 source)
     {
-        const auto source = i % 3 == 0 ? s.b : i % 3 == 1 ? s.g : s.r;
-        bytes[i] = (juce::uint8) juce::jmin (255u, source + ((bytes[i] * s.keep) >> 8));
+        byte = (juce::uint8) juce::jmin (255u, source + ((byte * s.keep) >> 8));
+    };
+
+    for (; i < count; i += 3)
+    {
+        blendByte (bytes[i], s.b);
+        blendByte (bytes[i + 1], s.g);
+        blendByte (bytes[i + 2], s.r);
     }
 }
