@@ -7,6 +7,7 @@
 #include "engine/StringTables.h"
 #include "engine/TalvenorAudioProcessor.h"
 #include "ui/toolkit/Theme.h"
+#include "ui/views/OpaqueFill.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumControls.h"
 
@@ -383,7 +384,7 @@ void FooterBar::updateColours()
 
 void FooterBar::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::background);
+    OpaqueFill::fillAllOrDraw (g, Theme::background);
 
     if (getWidth() <= 0)
         return;

@@ -3,6 +3,7 @@
 #include "HeaderIcons.h"
 #include "engine/StringTables.h"
 #include "ui/toolkit/Theme.h"
+#include "ui/views/OpaqueFill.h"
 
 namespace
 {
@@ -112,7 +113,7 @@ void HeaderBar::resized()
 
 void HeaderBar::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::background);
+    OpaqueFill::fillAllOrDraw (g, Theme::background);
 
     if (getWidth() > 0)
     {

@@ -5,6 +5,7 @@
 #include "services/Settings.h"
 #include "engine/StringTables.h"
 #include "ui/toolkit/Theme.h"
+#include "ui/views/OpaqueFill.h"
 
 // Construction and destruction, in the order the window's parts depend on each other.
 
@@ -184,7 +185,7 @@ void TalvenorAudioProcessorEditor::installCallbacks()
 
 void TalvenorAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::background);
+    OpaqueFill::fillAllOrDraw (g, Theme::background);
 }
 
 void TalvenorAudioProcessorEditor::refreshTheme()

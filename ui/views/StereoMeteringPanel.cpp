@@ -1,6 +1,7 @@
 #include "StereoMeteringPanel.h"
 
 #include "MeterColours.h"
+#include "OpaqueFill.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
 
@@ -98,7 +99,7 @@ void StereoMeteringPanel::resized()
 
 void StereoMeteringPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::background);
+    OpaqueFill::fillAllOrDraw (g, Theme::background);
     g.setFont (Fonts::mono (14.0f));
 
     drawGoniometer (g);
