@@ -47,9 +47,7 @@ void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
             type.createStrokedPath (outline, path, {}, scale);
             coverage.forget();
             outlineIsBehind = false;
-
-            if (! sourceElements.assign (path))
-                sourceElements.clear();
+            sourceElements.assign (path);   // holds nothing when the path is not an open curve
         }
 
         copyIntoKept (source, path);

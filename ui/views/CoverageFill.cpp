@@ -65,6 +65,24 @@ namespace
 
         static constexpr int longRun = 16;
     };
+
+    struct Target
+    {
+        juce::Rectangle<int> clipBounds;
+        juce::AffineTransform transform;
+    };
+
+    // The clip's bounds and the device transform, when the clip is one rectangle (the shape is
+    // then built on the clip's bounds, and clipping it to the clip changes nothing).
+    std::optional<Target> oneRectangleTarget (const State& state)
+    {
+        const auto* rectangles = dynamic_cast<const State::RectangleListRegionType*> (state.clip.get());
+
+        if (rectangles == nullptr || rectangles->clip.getNumRectangles() != 1)
+            return {};
+
+        return Target { state.clip->getClipBounds(), state.transform.getTransformWith ({}) };
+    }
 }
 
 CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, ScanlineCoverage& coverage, bool reuse)
@@ -76,15 +94,12 @@ CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, S
         return Shape::empty;
     }
 
-    // Under a clip of one rectangle the shape is built on the clip's bounds, and clipping it
-    // to the clip then changes nothing.
-    const auto* rectangles = dynamic_cast<const State::RectangleListRegionType*> (state.clip.get());
+    const auto target = oneRectangleTarget (state);
 
-    if (rectangles == nullptr || rectangles->clip.getNumRectangles() != 1)
+    if (! target.has_value())
         return Shape::declined;
 
-    const auto trans = state.transform.getTransformWith ({});
-    const auto clipBounds = state.clip->getClipBounds();
+    const auto& [clipBounds, trans] = *target;
 
     if (reuse && coverage.isBuiltFor (clipBounds, trans))
         return coverage.isEmpty() ? Shape::empty : Shape::built;
@@ -103,20 +118,15 @@ std::optional<juce::AffineTransform> CoverageFill::servedTransform (juce::Graphi
 {
     auto* state = SoftwareRendererAccess::stateOf (g);
 
-    if (state == nullptr || state->fillType.isTiledImage() || state->clip == nullptr)
+    if (state == nullptr || state->fillType.isTiledImage())
         return {};
 
-    const auto* rectangles = dynamic_cast<const State::RectangleListRegionType*> (state->clip.get());
+    const auto target = oneRectangleTarget (*state);
 
-    if (rectangles == nullptr || rectangles->clip.getNumRectangles() != 1)
+    if (! target.has_value() || ! coverage.isBuiltFor (target->clipBounds, target->transform))
         return {};
 
-    const auto trans = state->transform.getTransformWith ({});
-
-    if (! coverage.isBuiltFor (state->clip->getClipBounds(), trans))
-        return {};
-
-    return trans;
+    return target->transform;
 }
 
 bool CoverageFill::fillPath (juce::Graphics& g, const juce::Path& path, ScanlineCoverage& coverage, bool reuse)

@@ -15,8 +15,6 @@ public:
     // quadratics and cubics.
     bool assign (const juce::Path& path);
 
-    void clear() noexcept   { elements.clear(); }
-
     // Elements, the sub-path's start being element 0.
     int size() const noexcept   { return (int) elements.size(); }
 

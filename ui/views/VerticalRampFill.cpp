@@ -3,7 +3,6 @@
 #include "CoverageFill.h"
 #include "RgbRowBlend.h"
 
-
 namespace
 {
     using State = SoftwareRendererAccess::State;
@@ -93,10 +92,8 @@ bool VerticalRampFill::fillPath (juce::Graphics& g, const juce::Path& path, Scan
         case CoverageFill::Shape::declined: break;
     }
 
-    // As juce::Graphics::fillPath and SavedStateBase::fillPath get to the shape's coverage.
-    if (state->clip == nullptr || path.isEmpty())
-        return true;
-
+    // A clip of more than one rectangle (with a path that is not empty): the coverage as
+    // juce::Graphics::fillPath and SavedStateBase::fillPath get to it.
     const auto trans = state->transform.getTransformWith ({});
     const auto clipBounds = state->clip->getClipBounds();
 

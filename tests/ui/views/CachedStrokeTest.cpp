@@ -276,7 +276,7 @@ TEST (CachedStroke, AHoldRisingInPlacesPaintsWhatStrokePathPaints)
         { juce::Image::RGB, 2.0f, { 75, 11, 400, 200 }, { 5, -2 } },
     };
 
-    for (const auto [thickness, backwards] : { std::pair { 5.0f, 0.0f }, std::pair { 2.5f, 0.0f }, std::pair { 1.0f, 0.0f },
+    for (const auto& [thickness, backwards] : { std::pair { 5.0f, 0.0f }, std::pair { 2.5f, 0.0f }, std::pair { 1.0f, 0.0f },
                                                 std::pair { 5.0f, 8.0f }, std::pair { 2.5f, 3.0f } })
     {
         for (size_t c = 0; c < std::size (contexts); ++c)
