@@ -2,6 +2,8 @@
 
 #include "RgbRowBlend.h"
 
+#include <array>
+
 using State = SoftwareRendererAccess::State;
 
 namespace
@@ -13,6 +15,13 @@ namespace
         SolidRowFiller (const juce::Image::BitmapData& d, juce::PixelARGB c) noexcept
             : dest (d), colour (c), full (RgbRowBlend::of (c))
         {
+            for (juce::uint32 level = 0; level < atLevel.size(); ++level)
+            {
+                auto& a = atLevel[level];
+                a.ag = juce::maskPixelComponents (level * colour.getOddBytes());
+                a.rb = juce::maskPixelComponents (level * colour.getEvenBytes());
+                a.keep = 0x100 - (a.ag >> 16);
+            }
         }
 
         const juce::Image::BitmapData& dest;
@@ -20,12 +29,29 @@ namespace
         const RgbRowBlend full;   // the colour at full cover
         juce::PixelRGB* line = nullptr;
 
+        // What PixelRGB::blend (colour, level) adds and keeps at each level.
+        struct LevelBlend
+        {
+            juce::uint32 ag = 0, rb = 0, keep = 0;
+        };
+
+        std::array<LevelBlend, 256> atLevel;
+
         void setEdgeTableYPos (int y) noexcept
         {
             line = reinterpret_cast<juce::PixelRGB*> (dest.getLinePointer (y));
         }
 
-        void handleEdgeTablePixel (int x, int level) const noexcept   { line[x].blend (colour, (juce::uint32) level); }
+        // PixelRGB::blend (colour, level), its colour's part looked up.
+        void handleEdgeTablePixel (int x, int level) const noexcept
+        {
+            const auto& a = atLevel[(size_t) level];
+            auto& pixel = line[x];
+            const auto ag = juce::clampPixelComponents (a.ag + (pixel.getGreen() * a.keep >> 8));
+            const auto rb = juce::clampPixelComponents (a.rb + juce::maskPixelComponents (pixel.getEvenBytes() * a.keep));
+            pixel.setARGB (0xff, (juce::uint8) (rb >> 16), (juce::uint8) ag, (juce::uint8) rb);
+        }
+
         void handleEdgeTablePixelFull (int x) const noexcept          { line[x].blend (colour); }
 
         void handleEdgeTableLine (int x, int width, int level) const noexcept

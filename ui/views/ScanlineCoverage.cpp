@@ -194,7 +194,7 @@ void ScanlineCoverage::addSteps (const Segment& s)
     do
     {
         const auto step = juce::jmin (stepSize, y2 - y1, 256 - (y1 & 255));
-        const auto line = (size_t) (y1 / scale);
+        const auto line = (size_t) y1 >> 8;   // y1 is never negative here
 
         if constexpr (store)
         {

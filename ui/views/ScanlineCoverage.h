@@ -62,6 +62,30 @@ public:
     template <class Filler>
     void iterate (Filler& filler) const noexcept
     {
+        // Items lie at or right of the bounds' left edge: from x = 0 on, a shift divides as
+        // the table's signed division does.
+        if (bounds.getX() >= 0)
+            iterateLines<Shift> (filler);
+        else
+            iterateLines<Divide> (filler);
+    }
+
+private:
+    static constexpr int scale = 256;
+
+    struct Shift
+    {
+        static int pixel (int x) noexcept   { return (int) ((unsigned int) x >> 8); }
+    };
+
+    struct Divide
+    {
+        static int pixel (int x) noexcept   { return x / scale; }
+    };
+
+    template <class Pixel, class Filler>
+    void iterateLines (Filler& filler) const noexcept
+    {
         for (int y = 0; y < bounds.getHeight(); ++y)
         {
             int numPoints = lineSize[(size_t) y];
@@ -80,17 +104,17 @@ public:
                 const int level = item->level;
                 ++item;
                 const int endX = item->x;
-                const int endOfRun = endX / scale;
+                const int endOfRun = Pixel::pixel (endX);
 
-                if (endOfRun == x / scale)
+                if (endOfRun == Pixel::pixel (x))
                 {
                     levelAccumulator += (endX - x) * level;
                 }
                 else
                 {
                     levelAccumulator += (0x100 - (x & 0xff)) * level;
-                    levelAccumulator /= scale;
-                    x /= scale;
+                    levelAccumulator = Shift::pixel (levelAccumulator);   // never negative
+                    x = Pixel::pixel (x);
 
                     if (levelAccumulator > 0)
                     {
@@ -114,11 +138,11 @@ public:
                 x = endX;
             }
 
-            levelAccumulator /= scale;
+            levelAccumulator = Shift::pixel (levelAccumulator);   // never negative
 
             if (levelAccumulator > 0)
             {
-                x /= scale;
+                x = Pixel::pixel (x);
 
                 if (levelAccumulator >= 255)
                     filler.handleEdgeTablePixelFull (x);
@@ -127,9 +151,6 @@ public:
             }
         }
     }
-
-private:
-    static constexpr int scale = 256;
 
     struct Segment
     {
