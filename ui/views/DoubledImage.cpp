@@ -1,5 +1,14 @@
 #include "DoubledImage.h"
 
+#include <cstring>
+
+#if defined (__SSE2__) && JUCE_LITTLE_ENDIAN && ! JUCE_ANDROID
+ #include <emmintrin.h>
+ #define TALVENOR_SSE2_DOUBLING 1
+#else
+ #define TALVENOR_SSE2_DOUBLING 0
+#endif
+
 namespace
 {
     using juce::uint32;
@@ -167,12 +176,30 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
         out->setARGB (255, over (red, underR), over (green, underG), over (blue, underB));
     };
 
+    // ARGB source pixels of four bytes, RGB kept pixels of three.
+    const auto packed = src.pixelStride == 4 && dest.pixelStride == 3;
+    juce::ignoreUnused (packed);
+
     for (int n = 0; n < maxY; ++n)
     {
         const auto* top = src.getLinePointer (n);
         const auto* bottom = src.getLinePointer (n + 1);
+        size_t c = 0;
 
-        for (size_t c = 0; c < columns; ++c)
+       #if TALVENOR_SSE2_DOUBLING
+        // Two columns at a time, each pixel's bytes in 16-bit lanes.
+        for (; packed && c + 2 <= columns; c += 2)
+        {
+            const auto zero = _mm_setzero_si128();
+            const auto a = _mm_unpacklo_epi8 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (top + c * 4)), zero);
+            const auto d = _mm_unpacklo_epi8 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (bottom + c * 4)), zero);
+            const auto a3 = _mm_add_epi16 (a, _mm_add_epi16 (a, a)), d3 = _mm_add_epi16 (d, _mm_add_epi16 (d, d));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (nearTop + c), _mm_add_epi16 (a3, d));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (nearBottom + c), _mm_add_epi16 (a, d3));
+        }
+       #endif
+
+        for (; c < columns; ++c)
         {
             const auto a = spread (top + c * (size_t) src.pixelStride);
             const auto d = spread (bottom + c * (size_t) src.pixelStride);
@@ -183,12 +210,39 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
         for (const auto& [y, v] : { std::pair { 2 * n + 1, nearTop }, std::pair { 2 * n + 2, nearBottom } })
         {
             auto* line = dest.getLinePointer (y);
+            size_t k = 0;
 
-            for (size_t c = 0; c + 1 < columns; ++c)
+           #if TALVENOR_SSE2_DOUBLING
+            // Device columns 2k + 1 and 2k + 2 together: 3 v[k] + v[k + 1] and v[k] + 3 v[k + 1]
+            // in one register, then over the background as store does (an opaque result keeps
+            // nothing of it), two RGB pixels written at once.
+            const auto roundingLanes = _mm_set1_epi16 (8);
+            const auto underLanes = _mm_setr_epi16 ((short) underB, (short) underG, (short) underR, 0,
+                                                    (short) underB, (short) underG, (short) underR, 0);
+            const auto full = _mm_set1_epi16 (256);
+
+            for (; packed && k + 1 < columns; ++k)
             {
-                const auto x = 2 * (int) c + 1;
-                store (line, x, rounding + 3 * v[c] + v[c + 1]);
-                store (line, x + 1, rounding + v[c] + 3 * v[c + 1]);
+                const auto pair = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (v + k));
+                const auto swapped = _mm_shuffle_epi32 (pair, _MM_SHUFFLE (1, 0, 3, 2));
+                const auto sum = _mm_add_epi16 (_mm_add_epi16 (pair, _mm_add_epi16 (pair, pair)), _mm_add_epi16 (swapped, roundingLanes));
+                const auto value = _mm_srli_epi16 (sum, 4);
+                const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (value, _MM_SHUFFLE (3, 3, 3, 3)), _MM_SHUFFLE (3, 3, 3, 3));
+                const auto kept = _mm_srli_epi16 (_mm_mullo_epi16 (underLanes, _mm_sub_epi16 (full, alpha)), 8);
+                const auto bytes = _mm_packus_epi16 (_mm_add_epi16 (value, kept), _mm_setzero_si128());
+
+                juce::uint64 twoPixels;
+                std::memcpy (&twoPixels, &bytes, sizeof (twoPixels));
+                twoPixels = (twoPixels & 0xffffffull) | ((twoPixels >> 8) & 0xffffff000000ull);
+                std::memcpy (line + (2 * k + 1) * 3, &twoPixels, 6);
+            }
+           #endif
+
+            for (; k + 1 < columns; ++k)
+            {
+                const auto x = 2 * (int) k + 1;
+                store (line, x, rounding + 3 * v[k] + v[k + 1]);
+                store (line, x + 1, rounding + v[k] + 3 * v[k + 1]);
             }
         }
     }
