@@ -3,8 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 // juce::PixelRGB::blend for runs of pixels in one colour: out = min (255, source + dest * keep
-// / 256) channel by channel, the source premultiplied, eight pixels at a time where the
-// pixel code steps one by one. The bytes written are the same. [message thread]
+// / 256) channel by channel, the source premultiplied, sixteen bytes at a time (SSE2) where
+// the pixel code steps pixel by pixel. The bytes written are the same. [message thread]
 class RgbRowBlend
 {
 public:
@@ -25,5 +25,5 @@ public:
 
 private:
     Source s;
-    juce::uint64 evenSource[3] {}, oddSource[3] {};
+    alignas (16) juce::uint16 fromPhase[3][8] {};   // eight bytes' sources from a b, g or r byte on
 };

@@ -23,7 +23,13 @@ TEST (RgbRowBlend, SameBytesAsThePixelBlend)
     {
         const auto colour = juce::Colour (argb).getPixelARGB();
 
-        for (const auto width : { 0, 1, 7, 8, 9, 15, 16, 17, 31, 47, 48, 49, 63, 64, 65, 100, 127 })
+        // Every width up to 70 meets every way a run can end within 16- and 48-byte blocks.
+        std::vector<int> widths { 100, 127 };
+
+        for (int w = 0; w <= 70; ++w)
+            widths.push_back (w);
+
+        for (const auto width : widths)
         {
             for (const auto offset : { 0, 1, 2 })
             {
