@@ -7,7 +7,7 @@
 #include "engine/StringTables.h"
 #include "engine/TalvenorAudioProcessor.h"
 #include "ui/toolkit/Theme.h"
-#include "ui/views/OpaqueFill.h"
+#include "ui/views/SolidFill.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumControls.h"
 
@@ -384,7 +384,7 @@ void FooterBar::updateColours()
 
 void FooterBar::paint (juce::Graphics& g)
 {
-    OpaqueFill::fillAllOrDraw (g, Theme::background);
+    SolidFill::fillAllOrDraw (g, Theme::background);
 
     if (getWidth() <= 0)
         return;

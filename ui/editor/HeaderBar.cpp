@@ -3,7 +3,7 @@
 #include "HeaderIcons.h"
 #include "engine/StringTables.h"
 #include "ui/toolkit/Theme.h"
-#include "ui/views/OpaqueFill.h"
+#include "ui/views/SolidFill.h"
 
 namespace
 {
@@ -113,7 +113,7 @@ void HeaderBar::resized()
 
 void HeaderBar::paint (juce::Graphics& g)
 {
-    OpaqueFill::fillAllOrDraw (g, Theme::background);
+    SolidFill::fillAllOrDraw (g, Theme::background);
 
     if (getWidth() > 0)
     {

@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
+#include "ui/views/SolidFill.h"
 
 namespace
 {
@@ -94,7 +95,7 @@ juce::Rectangle<int> HintBar::getTextArea() const
 
 void HintBar::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::background.withAlpha ((juce::uint8) 0xf2));
+    SolidFill::fillAllOrDraw (g, Theme::background.withAlpha ((juce::uint8) 0xf2));
 
     juce::AttributedString text;
     text.setJustification (juce::Justification::centredLeft);

@@ -5,7 +5,7 @@
 #include "services/Settings.h"
 #include "engine/StringTables.h"
 #include "ui/toolkit/Theme.h"
-#include "ui/views/OpaqueFill.h"
+#include "ui/views/SolidFill.h"
 
 // Construction and destruction, in the order the window's parts depend on each other.
 
@@ -185,7 +185,7 @@ void TalvenorAudioProcessorEditor::installCallbacks()
 
 void TalvenorAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    OpaqueFill::fillAllOrDraw (g, Theme::background);
+    SolidFill::fillAllOrDraw (g, Theme::background);
 }
 
 void TalvenorAudioProcessorEditor::refreshTheme()

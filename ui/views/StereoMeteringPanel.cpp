@@ -1,7 +1,7 @@
 #include "StereoMeteringPanel.h"
 
 #include "MeterColours.h"
-#include "OpaqueFill.h"
+#include "SolidFill.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
 
@@ -99,7 +99,7 @@ void StereoMeteringPanel::resized()
 
 void StereoMeteringPanel::paint (juce::Graphics& g)
 {
-    OpaqueFill::fillAllOrDraw (g, Theme::background);
+    SolidFill::fillAllOrDraw (g, Theme::background);
     g.setFont (Fonts::mono (14.0f));
 
     drawGoniometer (g);

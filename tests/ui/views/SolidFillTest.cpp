@@ -1,13 +1,13 @@
-// Filling with an opaque colour writes exactly what fillAll writes, under every clip it takes,
-// and declines what it does not.
+// Filling with a colour writes exactly what fillAll writes, under every clip it takes, and
+// declines what it does not.
 #include "support/ComponentSnapshot.h"
-#include "ui/views/OpaqueFill.h"
+#include "ui/views/SolidFill.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-TEST (OpaqueFill, WritesWhatFillAllWrites)
+TEST (SolidFill, WritesWhatFillAllWrites)
 {
     const auto none = [] (juce::Graphics&) {};
     juce::RectangleList<int> twoRects;
@@ -31,7 +31,11 @@ TEST (OpaqueFill, WritesWhatFillAllWrites)
         { "clipped to two rectangles", juce::Image::RGB, 1.0f, [&] (juce::Graphics& g) { g.reduceClipRegion (twoRects); }, juce::Colours::orange, true },
         { "a hole in the clip", juce::Image::ARGB, 2.0f, [] (juce::Graphics& g) { g.excludeClipRegion ({ 10, 10, 8, 8 }); }, juce::Colours::green, true },
         { "moved origin", juce::Image::ARGB, 2.0f, [] (juce::Graphics& g) { g.setOrigin (7, 3); g.reduceClipRegion (0, 0, 20, 20); }, juce::Colours::green, true },
-        { "translucent colour", juce::Image::ARGB, 1.0f, none, juce::Colours::black.withAlpha (0.5f), false },
+        { "see-through colour", juce::Image::ARGB, 1.0f, none, juce::Colours::black.withAlpha (0.5f), true },
+        { "see-through colour, RGB target", juce::Image::RGB, 1.0f, none, juce::Colour (0xf21a1c24), true },
+        { "see-through colour at 2x, a hole in the clip", juce::Image::ARGB, 2.0f, [] (juce::Graphics& g) { g.excludeClipRegion ({ 9, 10, 7, 8 }); }, juce::Colour (0x14ff8040), true },
+        { "see-through colour at 1.5x, two rectangles", juce::Image::RGB, 1.5f, [&] (juce::Graphics& g) { g.reduceClipRegion (twoRects); }, juce::Colour (0xa0e0e0e0), true },
+        { "invisible colour", juce::Image::ARGB, 1.0f, none, juce::Colours::transparentBlack, true },
         { "clipped to a path", juce::Image::ARGB, 1.0f, [] (juce::Graphics& g)
           {
               juce::Path p;
@@ -61,7 +65,7 @@ TEST (OpaqueFill, WritesWhatFillAllWrites)
 
         const auto [filledImage, filled] = paint ([&] (juce::Graphics& g)
         {
-            if (OpaqueFill::fillAll (g, c.colour))
+            if (SolidFill::fillAll (g, c.colour))
                 return true;
 
             g.fillAll (c.colour);
