@@ -1,6 +1,7 @@
 #include "StereoMeteringPanel.h"
 
 #include "MeterColours.h"
+#include "OpaqueImageCopy.h"
 #include "SolidFill.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
@@ -159,8 +160,11 @@ void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> are
             doubledTrailStale = false;
         }
 
-        g.drawImageTransformed (doubledTrail.getImage(),
-                                juce::AffineTransform::scale (0.5f).translated ((float) area.getX(), (float) area.getY()));
+        const auto placement = juce::AffineTransform::scale (0.5f).translated ((float) area.getX(), (float) area.getY());
+
+        if (! OpaqueImageCopy::draw (g, doubledTrail.getImage(), placement))
+            g.drawImageTransformed (doubledTrail.getImage(), placement);
+
         return;
     }
 
