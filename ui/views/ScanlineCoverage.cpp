@@ -155,8 +155,9 @@ bool ScanlineCoverage::takeLines (const juce::Path& path, const juce::AffineTran
 }
 
 // The edge table's steps: each line crossed in steps of at most one scan line and short
-// enough that x moves by about a pixel, x rounded at the middle of each step. Counting, each
-// step adds one to the count after its line's; storing, each goes to its line's next item.
+// enough that x moves by about a pixel, x rounded at the middle of each step. Counting adds
+// each scan line's number of steps to the count after its line's; storing puts each step in
+// its line's next item.
 template <bool store>
 void ScanlineCoverage::addSteps (const Segment& s)
 {
@@ -184,38 +185,56 @@ void ScanlineCoverage::addSteps (const Segment& s)
     if (y1 >= y2)
         return;
 
-    const double startX = 256.0f * s.x1;
     const double multiplier = (s.x2 - s.x1) / (s.y2 - s.y1);
-    const auto lineLeft = (int) (256.0f * juce::jmin (s.x1, s.x2)), lineRight = (int) (256.0f * juce::jmax (s.x1, s.x2));
     const auto slope = std::abs (multiplier);
     // 256 / (1 + (int) slope) limited to 1..256, without converting a slope too large for an int.
     const auto stepSize = slope < 255.0 ? juce::jlimit (1, 256, 256 / (1 + (int) slope)) : 1;
+
+    if constexpr (! store)
+    {
+        // Steps start afresh on each scan line: ceil (length / stepSize) of them on each.
+        const auto stepsOver = [stepSize] (int length) { return stepSize == 256 ? 1 : (length + stepSize - 1) / stepSize; };
+        auto line = y1 >> 8;
+        const auto lastLine = (y2 - 1) >> 8;
+
+        if (line == lastLine)
+        {
+            lineStart[(size_t) line + 1] += stepsOver (y2 - y1);
+            return;
+        }
+
+        lineStart[(size_t) line + 1] += stepsOver (256 - (y1 & 255));
+        const auto perLine = stepsOver (256);
+
+        while (++line < lastLine)
+            lineStart[(size_t) line + 1] += perLine;
+
+        lineStart[(size_t) lastLine + 1] += stepsOver (y2 - (lastLine << 8));
+        return;
+    }
+
+    const double startX = 256.0f * s.x1;
+    const auto lineLeft = (int) (256.0f * juce::jmin (s.x1, s.x2)), lineRight = (int) (256.0f * juce::jmax (s.x1, s.x2));
+    // A step lands at most about |multiplier| / 256 pixels beyond its line's ends (its rows are
+    // rounded to 1/256 pixel): below this slope never a stray's 2 pixels.
+    const auto mayStray = slope >= 255.0;
 
     do
     {
         const auto step = juce::jmin (stepSize, y2 - y1, 256 - (y1 & 255));
         const auto line = (size_t) y1 >> 8;   // y1 is never negative here
+        auto x = juce::roundToInt (startX + multiplier * ((y1 + (step >> 1)) - startY));
 
-        if constexpr (store)
-        {
-            auto x = juce::roundToInt (startX + multiplier * ((y1 + (step >> 1)) - startY));
+        if (mayStray && (x < lineLeft - strayMargin || x > lineRight + strayMargin))
+            strays.push_back ({ x, lineLeft, lineRight });
 
-            if (x < lineLeft - strayMargin || x > lineRight + strayMargin)
-                strays.push_back ({ x, lineLeft, lineRight });
+        if (x < leftLimit)
+            x = leftLimit;
+        else if (x >= rightLimit)
+            x = rightLimit - 1;
 
-            if (x < leftLimit)
-                x = leftLimit;
-            else if (x >= rightLimit)
-                x = rightLimit - 1;
-
-            jassert (lineSize[line] < lineStart[line + 1]);
-            items[(size_t) lineSize[line]++] = { x, direction * step };
-        }
-        else
-        {
-            ++lineStart[line + 1];
-        }
-
+        jassert (lineSize[line] < lineStart[line + 1]);
+        items[(size_t) lineSize[line]++] = { x, direction * step };
         y1 += step;
     }
     while (y1 < y2);
