@@ -1,7 +1,7 @@
 #include "SpectrumCurveLayer.h"
 
 #include "KeptPath.h"
-#include "OpaqueImageCopy.h"
+#include "AlignedImageDraw.h"
 
 bool SpectrumCurveLayer::Inputs::operator== (const Inputs& o) const noexcept
 {
@@ -82,6 +82,6 @@ void SpectrumCurveLayer::paint (juce::Graphics& g, const Inputs& inputs, const P
     const auto placement = juce::AffineTransform::scale ((float) inputs.width / (float) image.getWidth(),
                                                          (float) inputs.height / (float) image.getHeight());
 
-    if (! OpaqueImageCopy::draw (g, image, placement))
+    if (! AlignedImageDraw::draw (g, image, placement))
         g.drawImageTransformed (image, placement);
 }

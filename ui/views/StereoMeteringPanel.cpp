@@ -1,7 +1,7 @@
 #include "StereoMeteringPanel.h"
 
 #include "MeterColours.h"
-#include "OpaqueImageCopy.h"
+#include "AlignedImageDraw.h"
 #include "SolidFill.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
@@ -162,7 +162,7 @@ void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> are
 
         const auto placement = juce::AffineTransform::scale (0.5f).translated ((float) area.getX(), (float) area.getY());
 
-        if (! OpaqueImageCopy::draw (g, doubledTrail.getImage(), placement))
+        if (! AlignedImageDraw::draw (g, doubledTrail.getImage(), placement))
             g.drawImageTransformed (doubledTrail.getImage(), placement);
 
         return;
@@ -170,8 +170,10 @@ void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> are
 
     g.fillRect (area);
 
-    if (trail.isValid())
-        g.drawImageAt (trail, area.getX(), area.getY());
+    const auto placement = juce::AffineTransform::translation ((float) area.getX(), (float) area.getY());
+
+    if (trail.isValid() && ! AlignedImageDraw::draw (g, trail, placement))
+        g.drawImageTransformed (trail, placement);
 }
 
 void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)

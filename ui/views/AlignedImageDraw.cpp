@@ -1,8 +1,12 @@
-#include "OpaqueImageCopy.h"
+#include "AlignedImageDraw.h"
 
 #include "SoftwareRendererAccess.h"
 
 #include <cstring>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 #if JUCE_LITTLE_ENDIAN && (defined (__x86_64__) || defined (__i386__)) && (defined (__GNUC__) || defined (__clang__))
  #include <immintrin.h>
@@ -89,14 +93,45 @@ namespace
             dest[i].set (src[i]);
        #endif
     }
+
+    // As PixelARGB::blend (PixelARGB) does: out = min (255, source + dest * (256 - source
+    // alpha) / 256) channel by channel, four pixels at a time where SSE2 is there.
+    void blendRow (juce::PixelARGB* dest, const juce::PixelARGB* src, int width) noexcept
+    {
+        int i = 0;
+
+       #if defined (__SSE2__)
+        const auto zero = _mm_setzero_si128();
+        const auto full = _mm_set1_epi16 (256);
+        const auto over = [&] (__m128i source, __m128i beneath)
+        {
+            const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (source, _MM_SHUFFLE (3, 3, 3, 3)), _MM_SHUFFLE (3, 3, 3, 3));
+            return _mm_add_epi16 (source, _mm_srli_epi16 (_mm_mullo_epi16 (beneath, _mm_sub_epi16 (full, alpha)), 8));
+        };
+
+        for (; i + 4 <= width; i += 4)
+        {
+            const auto s = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i));
+            auto* at = reinterpret_cast<__m128i*> (dest + i);
+            const auto d = _mm_loadu_si128 (at);
+            _mm_storeu_si128 (at, _mm_packus_epi16 (over (_mm_unpacklo_epi8 (s, zero), _mm_unpacklo_epi8 (d, zero)),
+                                                    over (_mm_unpackhi_epi8 (s, zero), _mm_unpackhi_epi8 (d, zero))));
+        }
+       #endif
+
+        for (; i < width; ++i)
+            dest[i].blend (src[i]);
+    }
 }
 
-bool OpaqueImageCopy::draw (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
+bool AlignedImageDraw::draw (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
 {
     auto* state = SoftwareRendererAccess::stateOf (g);
 
-    if (state == nullptr || source.getFormat() != juce::Image::RGB || ! state->fillType.isColour()
-        || state->fillType.colour.getAlpha() != 0xff)
+    const auto sourceFormat = source.getFormat();
+
+    if (state == nullptr || (sourceFormat != juce::Image::RGB && sourceFormat != juce::Image::ARGB)
+        || ! state->fillType.isColour() || state->fillType.colour.getAlpha() != 0xff)
         return false;
 
     const auto* clip = dynamic_cast<const State::RectangleListRegionType*> (state->clip.get());
@@ -121,7 +156,9 @@ bool OpaqueImageCopy::draw (juce::Graphics& g, const juce::Image& source, const 
 
     const auto destFormat = state->image.getFormat();
 
-    if (destFormat != juce::Image::ARGB && destFormat != juce::Image::RGB)
+    // An ARGB image over an RGB target is left to the renderer.
+    if ((destFormat != juce::Image::ARGB && destFormat != juce::Image::RGB)
+        || (sourceFormat == juce::Image::ARGB && destFormat != juce::Image::ARGB))
         return false;
 
     const auto area = juce::Rectangle<int> (tx, ty, source.getWidth(), source.getHeight())
@@ -134,7 +171,7 @@ bool OpaqueImageCopy::draw (juce::Graphics& g, const juce::Image& source, const 
     juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
 
     // Packed pixels only (a window surface may pad its RGB pixels).
-    if (src.pixelStride != 3 || dest.pixelStride != (destFormat == juce::Image::RGB ? 3 : 4))
+    if (src.pixelStride != (sourceFormat == juce::Image::RGB ? 3 : 4) || dest.pixelStride != (destFormat == juce::Image::RGB ? 3 : 4))
         return false;
 
     for (const auto& r : clip->clip)
@@ -146,7 +183,9 @@ bool OpaqueImageCopy::draw (juce::Graphics& g, const juce::Image& source, const 
             const auto* from = src.getPixelPointer (part.getX() - tx, y - ty);
             auto* to = dest.getPixelPointer (part.getX(), y);
 
-            if (destFormat == juce::Image::RGB)
+            if (sourceFormat == juce::Image::ARGB)
+                blendRow (reinterpret_cast<juce::PixelARGB*> (to), reinterpret_cast<const juce::PixelARGB*> (from), part.getWidth());
+            else if (destFormat == juce::Image::RGB)
                 std::memcpy (to, from, (size_t) (part.getWidth() * src.pixelStride));
             else
                 copyRow (reinterpret_cast<juce::PixelARGB*> (to), reinterpret_cast<const juce::PixelRGB*> (from), part.getWidth());

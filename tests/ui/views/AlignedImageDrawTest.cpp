@@ -1,7 +1,7 @@
-// Copying the kept layer writes exactly what drawImageTransformed writes, and declines
-// whatever asks for more than a copy.
+// Drawing an image row by row writes exactly what drawImageTransformed writes, and declines
+// whatever asks for more.
 #include "support/ComponentSnapshot.h"
-#include "ui/views/OpaqueImageCopy.h"
+#include "ui/views/AlignedImageDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,20 @@
 
 namespace
 {
-    juce::Image noiseImage (int w, int h)
+    // Opaque noise in an RGB image; in an ARGB one every alpha too, 0 and 255 among them.
+    juce::Image noiseImage (int w, int h, juce::Image::PixelFormat format = juce::Image::RGB)
     {
-        juce::Image image (juce::Image::RGB, w, h, false);
+        juce::Image image (format, w, h, false);
         juce::Random random (7);
 
         for (int y = 0; y < h; ++y)
+        {
             for (int x = 0; x < w; ++x)
-                image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+            {
+                const auto alpha = format == juce::Image::RGB ? 0xffu : (juce::uint32) (x % 5 == 0 ? 0 : x % 5 == 1 ? 255 : random.nextInt (256));
+                image.setPixelAt (x, y, juce::Colour (((juce::uint32) random.nextInt() & 0xffffffu) | (alpha << 24)));
+            }
+        }
 
         return image;
     }
@@ -41,10 +47,11 @@ namespace
         juce::Point<float> offset;                       // where the image goes, in user space
         int sourceWidth;                                 // at scale 1
         bool copies;
+        juce::Image::PixelFormat sourceFormat = juce::Image::RGB;
     };
 }
 
-TEST (OpaqueImageCopy, WritesWhatDrawImageWrites)
+TEST (AlignedImageDraw, WritesWhatDrawImageWrites)
 {
     const auto none = [] (juce::Graphics&) {};
     juce::RectangleList<int> twoRects;
@@ -71,12 +78,17 @@ TEST (OpaqueImageCopy, WritesWhatDrawImageWrites)
               g.reduceClipRegion (p);
           }, { 5.0f, 6.0f }, 60, false },
         { "alpha-only target", juce::Image::SingleChannel, 1.0f, none, { 5.0f, 6.0f }, 60, false },
+        { "ARGB image", juce::Image::ARGB, 1.0f, none, { 5.0f, 6.0f }, 57, true, juce::Image::ARGB },
+        { "ARGB image at 2x, a hole in the clip", juce::Image::ARGB, 2.0f, [] (juce::Graphics& g) { g.excludeClipRegion ({ 10, 10, 8, 8 }); }, { 2.0f, 3.0f }, 60, true, juce::Image::ARGB },
+        { "ARGB image partly outside, two rectangles", juce::Image::ARGB, 1.0f, [&] (juce::Graphics& g) { g.reduceClipRegion (twoRects); }, { -10.0f, 4.0f }, 61, true, juce::Image::ARGB },
+        { "ARGB image over an RGB target", juce::Image::RGB, 1.0f, none, { 5.0f, 6.0f }, 60, false, juce::Image::ARGB },
+        { "ARGB image in a translucent colour", juce::Image::ARGB, 1.0f, [] (juce::Graphics& g) { g.setColour (juce::Colours::black.withAlpha (0.5f)); }, { 5.0f, 6.0f }, 60, false, juce::Image::ARGB },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto source = noiseImage (juce::roundToInt ((float) c.sourceWidth * c.scale), juce::roundToInt (50 * c.scale));
+        const auto source = noiseImage (juce::roundToInt ((float) c.sourceWidth * c.scale), juce::roundToInt (50 * c.scale), c.sourceFormat);
         const auto placement = juce::AffineTransform::scale (1.0f / c.scale).translated (c.offset);
 
         const auto paint = [&] (const std::function<bool (juce::Graphics&)>& draw)
@@ -91,7 +103,7 @@ TEST (OpaqueImageCopy, WritesWhatDrawImageWrites)
 
         const auto [copiedImage, copied] = paint ([&] (juce::Graphics& g)
         {
-            if (OpaqueImageCopy::draw (g, source, placement))
+            if (AlignedImageDraw::draw (g, source, placement))
                 return true;
 
             g.drawImageTransformed (source, placement);
@@ -109,24 +121,28 @@ TEST (OpaqueImageCopy, WritesWhatDrawImageWrites)
     }
 }
 
-// Rows are copied in blocks of sixteen and eight pixels with the rest one by one: every row
-// length around those blocks writes what drawImage writes.
-TEST (OpaqueImageCopy, EveryRowLength)
+// Rows are drawn in blocks of sixteen, eight or four pixels with the rest one by one: every
+// row length around those blocks writes what drawImage writes, over a target with something
+// on it already.
+TEST (AlignedImageDraw, EveryRowLength)
 {
-    for (int width = 1; width <= 56; ++width)
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
     {
-        SCOPED_TRACE (width);
-        const auto source = noiseImage (width, 3);
-        juce::Image copied (juce::Image::ARGB, 64, 5, true), drawn (juce::Image::ARGB, 64, 5, true);
+        for (int width = 1; width <= 56; ++width)
         {
-            juce::Graphics g (copied);
-            EXPECT_TRUE (OpaqueImageCopy::draw (g, source, juce::AffineTransform::translation (1.0f, 1.0f)));
-        }
-        {
-            juce::Graphics g (drawn);
-            g.drawImageTransformed (source, juce::AffineTransform::translation (1.0f, 1.0f));
-        }
+            SCOPED_TRACE (juce::String (width) + (format == juce::Image::RGB ? " RGB" : " ARGB"));
+            const auto source = noiseImage (width, 3, format);
+            auto copied = targetImage (juce::Image::ARGB), drawn = targetImage (juce::Image::ARGB);
+            {
+                juce::Graphics g (copied);
+                EXPECT_TRUE (AlignedImageDraw::draw (g, source, juce::AffineTransform::translation (1.0f, 1.0f)));
+            }
+            {
+                juce::Graphics g (drawn);
+                g.drawImageTransformed (source, juce::AffineTransform::translation (1.0f, 1.0f));
+            }
 
-        EXPECT_EQ (countDifferingPixels (copied, drawn), 0);
+            EXPECT_EQ (countDifferingPixels (copied, drawn), 0);
+        }
     }
 }
