@@ -343,10 +343,19 @@ bool ScanlineCoverage::sortNearlySorted (Item* begin, Item* end, std::ptrdiff_t 
     for (auto* i = begin + 1; i < end; ++i)
     {
         const auto item = *i;
+
+        // Most items are in place already.
+        if (! (item.x < (i - 1)->x))
+            continue;
+
         auto* j = i;
 
-        for (; j > begin && item.x < (j - 1)->x; --j)
+        do
+        {
             *j = *(j - 1);
+            --j;
+        }
+        while (j > begin && item.x < (j - 1)->x);
 
         *j = item;
         moves += i - j;
