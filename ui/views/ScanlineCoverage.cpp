@@ -42,14 +42,23 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
     for (const auto& segment : segments)
         addSteps<true> (segment);
 
+    // Each line settled into the other store, one after another; the line starts then follow.
+    settled.resize (items.size());
     empty = true;
+    int settledEnd = 0;
 
-    for (int y = 0; y < bounds.getHeight(); ++y)
+    for (size_t y = 0; y < height; ++y)
     {
-        settleLine (y, path.isUsingNonZeroWinding());
-        empty = empty && lineSize[(size_t) y] <= 1;
+        const auto count = settleLine (items.data() + lineStart[y], items.data() + lineStart[y + 1],
+                                       settled.data() + settledEnd, path.isUsingNonZeroWinding());
+        lineStart[y] = settledEnd;
+        lineSize[y] = count;
+        settledEnd += count;
+        empty = empty && count <= 1;
     }
 
+    lineStart[height] = settledEnd;
+    std::swap (items, settled);
     built = true;
 }
 
@@ -241,37 +250,27 @@ void ScanlineCoverage::addSteps (const Segment& s)
 }
 
 // As the edge table's sanitiseLevels: sorted by x, edges at one x merged, and the running
-// winding turned into a level of 0 to 255. Edges at one x are summed, so their order after
-// sorting does not matter.
-void ScanlineCoverage::settleLine (int y, bool nonZeroWinding)
+// winding turned into a level of 0 to 255, written from dest on; returns how many were
+// written. Edges at one x are summed, so their order after sorting does not matter.
+int ScanlineCoverage::settleLine (Item* begin, Item* end, Item* dest, bool nonZeroWinding)
 {
-    auto* begin = items.data() + lineStart[(size_t) y];
-    auto* end = items.data() + lineStart[(size_t) y + 1];
-
     if (begin == end)
+        return 0;
+
+    // The line's two sorted runs, merged as they are settled.
+    const auto split = sortLine (begin, end);
+    const Item* a = begin;
+    const Item* b = split;
+    const Item* const aEnd = split;
+    const Item* const bEnd = end;
+
+    const auto next = [&]() -> const Item&
     {
-        lineSize[(size_t) y] = 0;
-        return;
-    }
+        return (b == bEnd || (a != aEnd && a->x <= b->x)) ? *a++ : *b++;
+    };
 
-    // Settled from wherever the sorted items lie into the line's own place.
-    const auto* src = sortLine (begin, end);
-    const auto* const sortedEnd = src + (end - begin);
-    auto* dest = begin;
-    int level = 0;
-
-    while (src < sortedEnd)
+    const auto settle = [nonZeroWinding] (int level)
     {
-        level += src->level;
-        const auto x = src->x;
-        ++src;
-
-        while (src < sortedEnd && src->x == x)
-        {
-            level += src->level;
-            ++src;
-        }
-
         auto corrected = std::abs (level);
 
         if (corrected >= scale)
@@ -289,20 +288,38 @@ void ScanlineCoverage::settleLine (int y, bool nonZeroWinding)
             }
         }
 
-        *dest++ = { x, corrected };
+        return corrected;
+    };
+
+    auto* const first = dest;
+    const auto& start = next();
+    auto x = start.x;
+    auto level = start.level;
+
+    while (a != aEnd || b != bEnd)
+    {
+        const auto& item = next();
+
+        if (item.x != x)
+        {
+            *dest++ = { x, settle (level) };
+            x = item.x;
+        }
+
+        level += item.level;
     }
 
-    (dest - 1)->level = 0;
-    lineSize[(size_t) y] = (int) (dest - begin);
+    *dest++ = { x, 0 };
+    return (int) (dest - first);
 }
 
 // A line's edges come in the path's order. An outline runs right along a curve and back, so a
 // line holds items rising in x, give or take the few pixels a turn steps back, up to the
 // rightmost one, and falling after it: each part is nearly sorted once the falling one is
-// turned round, cheap to sort by insertion, and the two are then merged. A line that is more
-// ragged than that is sorted outright. Returns where the sorted items lie: in place, or in the
-// scratch store after a merge.
-const ScanlineCoverage::Item* ScanlineCoverage::sortLine (Item* begin, Item* end)
+// turned round, cheap to sort by insertion, and the two are then merged as they are settled.
+// A line that is more ragged than that is sorted outright. Returns where the second sorted
+// run begins (the end when the whole line is one).
+ScanlineCoverage::Item* ScanlineCoverage::sortLine (Item* begin, Item* end)
 {
     const auto byX = [] (const Item& a, const Item& b) { return a.x < b.x; };
     const auto num = end - begin;
@@ -310,7 +327,7 @@ const ScanlineCoverage::Item* ScanlineCoverage::sortLine (Item* begin, Item* end
     if (num <= 16)
     {
         sortNearlySorted (begin, end, num * num);
-        return begin;
+        return end;
     }
 
     auto* split = std::max_element (begin, end, byX) + 1;
@@ -319,17 +336,10 @@ const ScanlineCoverage::Item* ScanlineCoverage::sortLine (Item* begin, Item* end
     if (! sortNearlySorted (begin, split, 8 * num) || ! sortNearlySorted (split, end, 8 * num))
     {
         std::sort (begin, end, byX);
-        return begin;
+        return end;
     }
 
-    if (split == end)
-        return begin;
-
-    if (scratch.size() < (size_t) num)
-        scratch.resize ((size_t) num);
-
-    std::merge (begin, split, split, end, scratch.data(), byX);
-    return scratch.data();
+    return split;
 }
 
 // Insertion sort, giving up (false) once it has moved more than maxMoves items.

@@ -165,8 +165,8 @@ private:
     bool takeLines (const juce::Path& path, const juce::AffineTransform& transform);
     template <bool store>
     void addSteps (const Segment& s);
-    void settleLine (int y, bool nonZeroWinding);
-    const Item* sortLine (Item* begin, Item* end);
+    static int settleLine (Item* begin, Item* end, Item* dest, bool nonZeroWinding);
+    static Item* sortLine (Item* begin, Item* end);
     static bool sortNearlySorted (Item* begin, Item* end, std::ptrdiff_t maxMoves) noexcept;
 
     juce::Rectangle<int> bounds;
@@ -179,7 +179,8 @@ private:
     std::vector<int> lineStart;    // where each line's items begin
     std::vector<int> lineSize;     // while building, the next free item of each line; then
                                    // how many items each line has once settled
-    std::vector<Item> scratch;     // for merging a line's two parts, and splicing
+    std::vector<Item> settled;     // where the lines are settled while building
+    std::vector<Item> scratch;     // for splicing
     std::vector<int> splicedStart, splicedSize;
     std::vector<Stray> strays;
 };
