@@ -55,6 +55,15 @@ bool GoniometerTrail::plot (const std::vector<float>& left, const std::vector<fl
     auto lastX = 0, lastY = 0;
     auto lastChangedNothing = false;
 
+    // Premultiplying and unpremultiplying change nothing while both colours are opaque.
+    const auto fast = dot.isOpaque() && pixels.pixelFormat == juce::Image::ARGB && pixels.pixelStride == 4;
+    const auto dotPixel = dot.getPixelARGB();
+    juce::uint32 amounts[3][3] {};
+
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            amounts[row][column] = (juce::uint32) juce::roundToInt (stencil[row][column] * 255.0f);
+
     for (int i = 0; i < count; i += sampleStep)
     {
         const auto l = left[(size_t) i];
@@ -87,6 +96,23 @@ bool GoniometerTrail::plot (const std::vector<float>& left, const std::vector<fl
                     continue;
 
                 const auto weight = stencil[dy + 1][dx + 1];
+                auto* stored = fast ? reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (sx, sy)) : nullptr;
+
+                // An opaque pixel under an opaque dot: what interpolatedWith gives for the two,
+                // worked on the stored pixel.
+                if (stored != nullptr && stored->getAlpha() == 0xff)
+                {
+                    const auto was = stored->getNativeARGB();
+
+                    if (weight >= 1.0f)
+                        stored->set (dotPixel);
+                    else
+                        stored->tween (dotPixel, amounts[dy + 1][dx + 1]);
+
+                    changed = changed || stored->getNativeARGB() != was;
+                    continue;
+                }
+
                 const auto old = pixels.getPixelColour (sx, sy);
                 const auto now = old.interpolatedWith (dot, weight);
                 pixels.setPixelColour (sx, sy, now);

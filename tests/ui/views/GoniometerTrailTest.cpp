@@ -65,6 +65,37 @@ TEST (GoniometerTrail, WhereOneSamplePairPlots)
     }
 }
 
+// Two dots a pixel apart, their stencils overlapping: every pixel is what
+// Colour::interpolatedWith makes of the one beneath, dot after dot, for an opaque and a
+// see-through dot colour.
+TEST (GoniometerTrail, OverlappingDotsBlendAsColoursInterpolate)
+{
+    constexpr float weights[3][3] { { 0.15f, 0.45f, 0.15f }, { 0.45f, 1.0f, 0.45f }, { 0.15f, 0.45f, 0.15f } };
+
+    for (const auto colour : { dot, dot.withAlpha (0.6f) })
+    {
+        SCOPED_TRACE (colour.toString());
+        GoniometerTrail trail;
+        trail.reset (100, background);
+        Rings rings (0.0f, 0.0f, 2 * GoniometerTrail::sampleStep);
+        rings.left[GoniometerTrail::sampleStep] = 1.0f / 44.0f;    // one pixel right of the centre
+        rings.right[GoniometerTrail::sampleStep] = -1.0f / 44.0f;
+        trail.plot (rings.left, rings.right, background, colour);
+
+        juce::Image expected (juce::Image::ARGB, 100, 100, true);
+        expected.clear (expected.getBounds(), background);
+
+        for (const auto centre : { juce::Point<int> (50, 50), juce::Point<int> (51, 50) })
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    expected.setPixelAt (centre.x + dx, centre.y + dy,
+                                         expected.getPixelAt (centre.x + dx, centre.y + dy).interpolatedWith (colour, weights[dy + 1][dx + 1]));
+
+        EXPECT_EQ (countDifferingPixels (trail.getImage(), expected), 0);
+        EXPECT_EQ (marked (trail.getImage(), background).size(), 12u);
+    }
+}
+
 TEST (GoniometerTrail, SamplesThatCannotBePlacedPlotNothing)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();
