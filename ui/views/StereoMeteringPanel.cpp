@@ -132,10 +132,23 @@ void StereoMeteringPanel::drawGoniometer (juce::Graphics& g)
     const auto cy = (float) (iy + a / 2);
     const auto fa = (float) a;
 
+    // As drawLine and drawEllipse build them (a circle as two ellipses, even-odd), filled from
+    // kept coverages while the panel keeps its size.
     g.setColour (Theme::surface.withAlpha ((juce::uint8) 0x99));
-    g.drawLine (cx, (float) iy, cx, (float) iy + fa, 0.5f);
-    g.drawLine ((float) ix, cy, (float) ix + fa, cy, 0.5f);
-    g.drawEllipse (cx - 0.45f * fa, cy - 0.45f * fa, 0.9f * fa, 0.9f * fa, 0.5f);
+    juce::Path shape;
+    shape.addLineSegment ({ cx, (float) iy, cx, (float) iy + fa }, 0.5f);
+    scaleFills[0].fill (g, shape);
+
+    shape.clear();
+    shape.addLineSegment ({ (float) ix, cy, (float) ix + fa, cy }, 0.5f);
+    scaleFills[1].fill (g, shape);
+
+    const juce::Rectangle<float> ring (cx - 0.45f * fa, cy - 0.45f * fa, 0.9f * fa, 0.9f * fa);
+    shape.clear();
+    shape.addEllipse (ring.expanded (0.25f));
+    shape.addEllipse (ring.reduced (0.25f));
+    shape.setUsingNonZeroWinding (false);
+    scaleFills[2].fill (g, shape);
 
     const auto icy = iy + a / 2;
     g.setColour (Theme::textDim);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioVisualizerBase.h"
+#include "CachedFill.h"
 #include "DoubledImage.h"
 #include "GoniometerTrail.h"
 #include "StereoAnalyser.h"
@@ -64,6 +65,7 @@ private:
     GoniometerTrail goniometer;
     DoubledImage doubledTrail;      // the trail as a 2x screen shows it
     bool doubledTrailStale = true;
+    std::array<CachedFill, 3> scaleFills;   // the goniometer's cross and ring
     StereoPanelLayout layout;
     ShownValues shown;
 
