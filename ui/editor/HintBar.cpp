@@ -117,5 +117,5 @@ void HintBar::paint (juce::Graphics& g)
 
     for (size_t i = 0; i < captionAreas.size(); ++i)
         if (all[i]->isVisible())
-            g.drawText (captions[i], captionAreas[i], juce::Justification::centredRight, true);
+            captionTexts[i].draw (g, captions[i], captionAreas[i], juce::Justification::centredRight, true);
 }

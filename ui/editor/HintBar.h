@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/DropdownPill.h"
 #include "ui/toolkit/HintManager.h"
+#include "ui/toolkit/KeptText.h"
 #include "ui/toolkit/VerticalDivider.h"
 
 #include <array>
@@ -47,6 +48,7 @@ private:
 
     HintManager::HintContent hint;
     std::array<juce::Rectangle<int>, 4> captionAreas;
+    std::array<KeptText, 4> captionTexts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HintBar)
 };

@@ -92,10 +92,10 @@ void Logo::paint (juce::Graphics& g)
 
     g.setFont (font);
     g.setColour (Theme::accent);
-    g.drawText (initial, juce::Rectangle<float> (x0, 0.0f, initialWidth + 2.0f, height),
-                juce::Justification::centredLeft, false);
+    initialText.draw (g, initial, juce::Rectangle<float> (x0, 0.0f, initialWidth + 2.0f, height),
+                      juce::Justification::centredLeft, false);
 
     g.setColour (Theme::textBright);
-    g.drawText ("/Alvenor", juce::Rectangle<float> (x0 + initialWidth + 1.0f, 0.0f, 100.0f, height),
-                juce::Justification::centredLeft, false);
+    restText.draw (g, "/Alvenor", juce::Rectangle<float> (x0 + initialWidth + 1.0f, 0.0f, 100.0f, height),
+                   juce::Justification::centredLeft, false);
 }

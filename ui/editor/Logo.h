@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolkit/KeptText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The product mark: five level bars, a separator and the word. A click on the mark starts
@@ -35,6 +37,7 @@ public:
 private:
     bool animating = false;
     float phase = 0.0f;
+    KeptText initialText, restText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Logo)
 };

@@ -141,14 +141,14 @@ void DropdownPill::paint (juce::Graphics& g)
         const auto iconX = 0.5f * (w - chevronWidth) - 0.5f * (size + 10.0f + textWidth);
 
         icon.draw (g, { iconX, 0.5f * h - 0.5f * size, size, size }, content);
-        g.drawText (label, juce::Rectangle<float> (iconX + size + 10.0f, 0.0f, textWidth, h),
+        labelText.draw (g, label, juce::Rectangle<float> (iconX + size + 10.0f, 0.0f, textWidth, h),
                     juce::Justification::centredLeft, true);
     }
     else
     {
-        g.drawText (label, juce::Rectangle<float> (0.0f, 0.0f, w - chevronWidth, h), juce::Justification::centred, true);
+        labelText.draw (g, label, juce::Rectangle<float> (0.0f, 0.0f, w - chevronWidth, h), juce::Justification::centred, true);
     }
 
-    g.drawText (juce::String::charToString ((juce::juce_wchar) 0x25be),
+    chevron.draw (g, juce::String::charToString ((juce::juce_wchar) 0x25be),
                 juce::Rectangle<float> (w - chevronWidth, 0.0f, chevronWidth, h), juce::Justification::centred, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptText.h"
 #include "TintedIcon.h"
 
 // Shows the chosen entry of a short list, upper-cased, and opens a pop-up menu of the list
@@ -49,6 +50,7 @@ private:
     juce::uint32 lastMenuCloseMs = 0;
     bool menuOpen = false;
     TintedIcon icon;
+    KeptText labelText, chevron;
     float iconSize = 0.0f;
     std::function<juce::uint32()> clock;
 

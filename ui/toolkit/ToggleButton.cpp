@@ -99,7 +99,7 @@ void ToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool)
     {
         g.setColour (label);
         g.setFont (Fonts::monoBold (fontHeight));
-        g.drawText (getButtonText(), body, juce::Justification::centred, true);
+        keptLabel.draw (g, getButtonText(), body, juce::Justification::centred, true);
     }
 
     if (struckThrough)
@@ -134,6 +134,6 @@ void ToggleButton::drawInlineIconAndText (juce::Graphics& g, juce::Colour labelC
 
     g.setColour (labelColour);
     g.setFont (font);
-    g.drawText (getButtonText(), juce::Rectangle<float> (iconX + size + 10.0f, 0.5f, textWidth, body.getHeight()),
+    keptLabel.draw (g, getButtonText(), juce::Rectangle<float> (iconX + size + 10.0f, 0.5f, textWidth, body.getHeight()),
                 juce::Justification::centredLeft, true);
 }

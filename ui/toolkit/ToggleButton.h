@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptText.h"
 #include "TintedIcon.h"
 
 // The lit-or-unlit switch: dim when off, bright when on, with an optional icon (over the
@@ -39,6 +40,7 @@ private:
     void drawInlineIconAndText (juce::Graphics&, juce::Colour labelColour, juce::Colour iconColour);
 
     TintedIcon icon, inlineIcon;
+    KeptText keptLabel;
     float inlineIconSize = 0.0f;
     bool struckThrough = false;
     bool modifierClicksHandled = false;

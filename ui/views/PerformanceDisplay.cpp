@@ -42,10 +42,10 @@ void PerformanceDisplay::paint (juce::Graphics& g)
     const auto readout = PerformanceReadout::of (processor->performanceStats);
 
     g.setColour (readout.averageTextColour);
-    g.drawText (readout.averageText, 5, 5, textWidth, 14, juce::Justification::centredLeft, true);
+    averageLine.draw (g, readout.averageText, juce::Rectangle<int> (5, 5, textWidth, 14), juce::Justification::centredLeft, true);
 
     g.setColour (readout.cpuTextColour);
-    g.drawText (readout.cpuText, 5, 19, textWidth, 14, juce::Justification::centredLeft, true);
+    cpuLine.draw (g, readout.cpuText, juce::Rectangle<int> (5, 19, textWidth, 14), juce::Justification::centredLeft, true);
 }
 
 void PerformanceDisplay::timerCallback()

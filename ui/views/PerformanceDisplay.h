@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolkit/KeptText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class TalvenorAudioProcessor;
@@ -27,6 +29,7 @@ public:
 private:
 
     TalvenorAudioProcessor* processor = nullptr;
+    KeptText averageLine, cpuLine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PerformanceDisplay)
 };

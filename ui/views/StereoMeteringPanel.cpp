@@ -13,11 +13,11 @@ namespace
     constexpr float barShownAbove = 0.5f;
 
     // A section's centred title in its top strip, lowered by inset; returns the strip's height.
-    int drawSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const char* title, int inset)
+    int drawSectionTitle (juce::Graphics& g, KeptText& label, juce::Rectangle<int> area, const char* title, int inset)
     {
         const auto strip = juce::jmin (area.getHeight(), StereoPanelLayout::titleHeight);
         g.setColour (Theme::textDim);
-        g.drawText (title, area.getX(), area.getY() + inset, area.getWidth(), juce::jmax (0, strip - inset),
+        label.draw (g, title, juce::Rectangle<int> (area.getX(), area.getY() + inset, area.getWidth(), juce::jmax (0, strip - inset)),
                     juce::Justification::centred, true);
         return strip;
     }
@@ -123,8 +123,8 @@ void StereoMeteringPanel::drawGoniometer (juce::Graphics& g)
     const auto a = image.getWidth();
 
     g.setColour (Theme::textDim);
-    g.drawText ("Goniometer", area.getX(), area.getY(), area.getWidth(), StereoPanelLayout::titleHeight,
-                juce::Justification::centred, true);
+    labels[goniometerTitle].draw (g, "Goniometer", juce::Rectangle<int> (area.getX(), area.getY(), area.getWidth(), StereoPanelLayout::titleHeight),
+                                  juce::Justification::centred, true);
 
     drawTrail (g, image);
 
@@ -152,10 +152,10 @@ void StereoMeteringPanel::drawGoniometer (juce::Graphics& g)
 
     const auto icy = iy + a / 2;
     g.setColour (Theme::textDim);
-    g.drawText ("M", ix, iy - 6, a, 18, juce::Justification::centred, true);
-    g.drawText ("L", ix - 6, icy - 9, 18, 18, juce::Justification::centred, true);
-    g.drawText ("R", ix + a - 12, icy - 9, 18, 18, juce::Justification::centred, true);
-    g.drawText ("S", ix, iy + a - 18, a, 18, juce::Justification::centred, true);
+    labels[midLabel].draw (g, "M", juce::Rectangle<int> (ix, iy - 6, a, 18), juce::Justification::centred, true);
+    labels[leftLabel].draw (g, "L", juce::Rectangle<int> (ix - 6, icy - 9, 18, 18), juce::Justification::centred, true);
+    labels[rightLabel].draw (g, "R", juce::Rectangle<int> (ix + a - 12, icy - 9, 18, 18), juce::Justification::centred, true);
+    labels[sideLabel].draw (g, "S", juce::Rectangle<int> (ix, iy + a - 18, a, 18), juce::Justification::centred, true);
 }
 
 void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> area)
@@ -197,7 +197,7 @@ void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)
     const auto w = area.getWidth();
     const auto h = area.getHeight();
 
-    const auto t = drawSectionTitle (g, area, "Correlation", 0);
+    const auto t = drawSectionTitle (g, labels[correlationTitle], area, "Correlation", 0);
 
     const auto lh = juce::jmin (20, h - t);
     const auto ly = y + h - lh;
@@ -236,12 +236,12 @@ void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)
     }
 
     g.setColour (Theme::textDim);
-    g.drawText ("-1", x, ly, 16, lh, juce::Justification::centredLeft, true);
-    g.drawText ("0", x, ly, w, lh, juce::Justification::centred, true);
-    g.drawText ("+1", x + w - 16, ly, 16, lh, juce::Justification::centredRight, true);
+    labels[minusOneLabel].draw (g, "-1", juce::Rectangle<int> (x, ly, 16, lh), juce::Justification::centredLeft, true);
+    labels[zeroLabel].draw (g, "0", juce::Rectangle<int> (x, ly, w, lh), juce::Justification::centred, true);
+    labels[plusOneLabel].draw (g, "+1", juce::Rectangle<int> (x + w - 16, ly, 16, lh), juce::Justification::centredRight, true);
 
     g.setColour (Theme::text);
-    g.drawText (juce::String ((double) correlation, 2), bar, juce::Justification::centred, true);
+    labels[correlationValue].draw (g, juce::String ((double) correlation, 2), bar, juce::Justification::centred, true);
 }
 
 void StereoMeteringPanel::drawWidthPerOctave (juce::Graphics& g)
@@ -252,7 +252,7 @@ void StereoMeteringPanel::drawWidthPerOctave (juce::Graphics& g)
     const auto w = area.getWidth();
     const auto h = area.getHeight();
 
-    const auto t = drawSectionTitle (g, area, "Width / Octave", 2);
+    const auto t = drawSectionTitle (g, labels[widthTitle], area, "Width / Octave", 2);
 
     const auto lh = juce::jmin (20, h - t);
     const auto ly = y + h - lh;
@@ -286,8 +286,9 @@ void StereoMeteringPanel::drawWidthPerOctave (juce::Graphics& g)
         if (b % 2 == 0)
         {
             g.setColour (Theme::textDim);
-            g.drawText (StereoAnalyser::bandLabels[(size_t) b], juce::Rectangle<float> (sx, (float) ly, 2.0f * slot, 20.0f),
-                        juce::Justification::centred, true);
+            labels[(size_t) (firstBandLabel + b / 2)].draw (g, StereoAnalyser::bandLabels[(size_t) b],
+                                                            juce::Rectangle<float> (sx, (float) ly, 2.0f * slot, 20.0f),
+                                                            juce::Justification::centred, true);
         }
     }
 }

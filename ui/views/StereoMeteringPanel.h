@@ -8,6 +8,7 @@
 #include "StereoPanelLayout.h"
 #include "engine/IAudioDataSink.h"
 #include "ui/toolkit/HintManager.h"
+#include "ui/toolkit/KeptText.h"
 
 // The stereo view in three sections: a fading goniometer of mid against side, the
 // correlation meter and the width of ten octave bands. It analyses its own history on
@@ -66,6 +67,16 @@ private:
     DoubledImage doubledTrail;      // the trail as a 2x screen shows it
     bool doubledTrailStale = true;
     std::array<CachedFill, 3> scaleFills;   // the goniometer's cross and ring
+
+    // The labels drawn on every paint, the band names last.
+    enum Label
+    {
+        goniometerTitle, midLabel, leftLabel, rightLabel, sideLabel,
+        correlationTitle, minusOneLabel, zeroLabel, plusOneLabel, correlationValue,
+        widthTitle, firstBandLabel
+    };
+
+    std::array<KeptText, firstBandLabel + (StereoAnalyser::numBands + 1) / 2> labels;
     StereoPanelLayout layout;
     ShownValues shown;
 

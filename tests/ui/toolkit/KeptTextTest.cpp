@@ -1,0 +1,62 @@
+// A kept label draws the pixels drawText draws, and follows every change of text, font, area,
+// justification and cutting short.
+#include "support/ComponentSnapshot.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/KeptText.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct Label
+    {
+        const char* name;
+        juce::String text;
+        juce::Font font;
+        juce::Rectangle<float> area;
+        juce::Justification justification;
+        bool ellipses;
+    };
+
+    juce::Image painted (const Label& l, float scale, const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image image (juce::Image::ARGB, (int) (160 * scale), (int) (40 * scale), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff1a1c24));
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setColour (juce::Colour (0xffe0e4ec));
+        g.setFont (l.font);
+        draw (g);
+        return image;
+    }
+}
+
+TEST (KeptText, DrawsWhatDrawTextDraws)
+{
+    // One kept label through every change in turn, as a label that is drawn on every paint.
+    const Label labels[] {
+        { "centred", "Goniometer", Fonts::mono (14.0f), { 10.0f, 4.0f, 120.0f, 22.0f }, juce::Justification::centred, true },
+        { "the same again", "Goniometer", Fonts::mono (14.0f), { 10.0f, 4.0f, 120.0f, 22.0f }, juce::Justification::centred, true },
+        { "another text", "Correlation", Fonts::mono (14.0f), { 10.0f, 4.0f, 120.0f, 22.0f }, juce::Justification::centred, true },
+        { "another font", "Correlation", Fonts::monoBold (12.0f), { 10.0f, 4.0f, 120.0f, 22.0f }, juce::Justification::centred, true },
+        { "moved by a fraction", "Correlation", Fonts::monoBold (12.0f), { 10.5f, 4.25f, 120.0f, 22.0f }, juce::Justification::centred, true },
+        { "right", "+1", Fonts::mono (11.0f), { 0.0f, 10.0f, 150.0f, 20.0f }, juce::Justification::centredRight, true },
+        { "cut short", "a label far too long for its box", Fonts::mono (14.0f), { 5.0f, 5.0f, 70.0f, 20.0f }, juce::Justification::centredLeft, true },
+        { "too long, not cut", "a label far too long for its box", Fonts::mono (14.0f), { 5.0f, 5.0f, 70.0f, 20.0f }, juce::Justification::centredLeft, false },
+        { "outside the picture", "gone", Fonts::mono (14.0f), { 300.0f, 5.0f, 50.0f, 20.0f }, juce::Justification::centred, true },
+        { "empty", "", Fonts::mono (14.0f), { 5.0f, 5.0f, 70.0f, 20.0f }, juce::Justification::centred, true },
+    };
+
+    for (const auto scale : { 1.0f, 2.0f, 1.5f })
+    {
+        KeptText kept;
+
+        for (const auto& l : labels)
+        {
+            SCOPED_TRACE (juce::String (l.name) + " at " + juce::String (scale));
+            const auto fromKept = painted (l, scale, [&] (juce::Graphics& g) { kept.draw (g, l.text, l.area, l.justification, l.ellipses); });
+            const auto fromDrawText = painted (l, scale, [&] (juce::Graphics& g) { g.drawText (l.text, l.area, l.justification, l.ellipses); });
+            EXPECT_EQ (countDifferingPixels (fromKept, fromDrawText), 0);
+        }
+    }
+}
