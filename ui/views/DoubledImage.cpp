@@ -57,6 +57,7 @@ namespace
 
 void DoubledImage::render (const juce::Image& source, juce::Colour newBackground)
 {
+    auto whole = newBackground != background;
     background = newBackground;
 
     if (! source.isValid())
@@ -69,13 +70,41 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
     const auto height = source.getHeight() * 2;
 
     if (! image.isValid() || image.getWidth() != width || image.getHeight() != height)
+    {
         image = juce::Image (juce::Image::RGB, width, height, false);
+        whole = true;
+    }
 
     const auto argb = source.getFormat() == juce::Image::ARGB ? source : source.convertedToFormat (juce::Image::ARGB);
     const juce::Image::BitmapData src (argb, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData dest (image, juce::Image::BitmapData::writeOnly);
     const auto maxX = src.width - 1;
     const auto maxY = src.height - 1;
+
+    // Each kept row depends on one or two source rows: those that did not change leave it as
+    // it is.
+    const auto rowBytes = (size_t) (src.width * src.pixelStride);
+    whole = whole || rendered.size() != rowBytes * (size_t) src.height;
+    rendered.resize (rowBytes * (size_t) src.height);
+    changed.assign ((size_t) src.height, false);
+    auto anyChanged = false;
+
+    for (int n = 0; n < src.height; ++n)
+    {
+        auto* kept = rendered.data() + rowBytes * (size_t) n;
+
+        if (whole || std::memcmp (kept, src.getLinePointer (n), rowBytes) != 0)
+        {
+            std::memcpy (kept, src.getLinePointer (n), rowBytes);
+            changed[(size_t) n] = true;
+            anyChanged = true;
+        }
+    }
+
+    if (! anyChanged)
+        return;
+
+    const auto rowChanged = [this, maxY] (int n) { return (bool) changed[(size_t) juce::jlimit (0, maxY, n)]; };
     const auto at = [&src] (int x, int y) { return *reinterpret_cast<const juce::PixelARGB*> (src.getPixelPointer (x, y)); };
     const auto under = background.getPixelARGB();
 
@@ -118,9 +147,10 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
             put (line, x, sample (x, tapFor (y)));
     };
 
-    edgeRow (0);
+    if (rowChanged (0))
+        edgeRow (0);
 
-    if (height > 1)
+    if (height > 1 && rowChanged (maxY))
         edgeRow (height - 1);
 
     if (maxY < 1)
@@ -128,9 +158,14 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
 
     for (int y = 1; y < height - 1; ++y)
     {
+        const auto ty = tapFor (y);
+
+        if (! rowChanged (ty.low) && ! rowChanged (ty.low + 1))
+            continue;
+
         auto* line = dest.getLinePointer (y);
-        put (line, 0, sample (0, tapFor (y)));
-        put (line, width - 1, sample (width - 1, tapFor (y)));
+        put (line, 0, sample (0, ty));
+        put (line, width - 1, sample (width - 1, ty));
     }
 
     if (maxX < 1)
@@ -182,6 +217,9 @@ void DoubledImage::render (const juce::Image& source, juce::Colour newBackground
 
     for (int n = 0; n < maxY; ++n)
     {
+        if (! changed[(size_t) n] && ! changed[(size_t) n + 1])
+            continue;
+
         const auto* top = src.getLinePointer (n);
         const auto* bottom = src.getLinePointer (n + 1);
         size_t c = 0;

@@ -11,7 +11,8 @@
 class DoubledImage
 {
 public:
-    // The source (ARGB) doubled over the background (opaque) into the kept image.
+    // The source (ARGB) doubled over the background (opaque) into the kept image. Only the
+    // rows that depend on source rows changed since the last render are worked out again.
     void render (const juce::Image& source, juce::Colour background);
 
     // Opaque, twice the source's size; null before the first render.
@@ -22,4 +23,6 @@ private:
     juce::Image image;
     juce::Colour background;
     std::vector<juce::uint64> down;   // one source row pair weighted down each column
+    std::vector<juce::uint8> rendered; // the source as last rendered
+    std::vector<bool> changed;         // source rows that differ from it
 };

@@ -84,3 +84,45 @@ TEST (DoubledImage, EveryPixelAsTheRendererDrawsTheImageAt2x)
         }
     }
 }
+
+// A trail changes in some rows from one paint to the next: rendering again into the same kept
+// image gives what the renderer draws of the new picture, whichever rows changed, and a new
+// background changes every pixel that is not opaque.
+TEST (DoubledImage, RendersAgainWhereTheSourceChanged)
+{
+    for (const auto opaque : { true, false })
+    {
+        SCOPED_TRACE (opaque ? "opaque" : "translucent");
+        auto source = noiseImage (40, 30, opaque, 5, true);
+        auto background = juce::Colour (0xff1a1c24);
+        DoubledImage doubled;
+        doubled.render (source, background);
+
+        const auto expectSame = [&]
+        {
+            const juce::Point<int> at (3, 2);
+            EXPECT_EQ (countDifferingPixels (paintedAt2x (source, background, at, juce::Image::RGB),
+                                             copiedAt2x (doubled, at, juce::Image::RGB, source.getBounds())), 0);
+        };
+
+        expectSame();
+        juce::Random random (11);
+
+        // One inside row, the first, the last, two neighbours, none.
+        for (const auto& rows : std::vector<std::vector<int>> { { 12 }, { 0 }, { 29 }, { 7, 8 }, {} })
+        {
+            for (const auto row : rows)
+                for (int x = 0; x < source.getWidth(); ++x)
+                    source.setPixelAt (x, row, juce::Colour ((juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256),
+                                                             (juce::uint8) random.nextInt (256),
+                                                             opaque ? (juce::uint8) 255 : (juce::uint8) random.nextInt (256)));
+
+            doubled.render (source, background);
+            expectSame();
+        }
+
+        background = juce::Colour (0xff606870);
+        doubled.render (source, background);
+        expectSame();
+    }
+}
