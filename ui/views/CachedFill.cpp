@@ -1,7 +1,6 @@
 #include "CachedFill.h"
 
 #include "CoverageFill.h"
-#include "KeptPath.h"
 #include "VerticalRampFill.h"
 
 void CachedFill::follow (const juce::Path& path)
@@ -9,7 +8,7 @@ void CachedFill::follow (const juce::Path& path)
     if (source == path)
         return;
 
-    copyIntoKept (source, path);
+    source = path;
     coverage.forget();
 }
 

@@ -1,7 +1,6 @@
 #include "CachedStroke.h"
 
 #include "CoverageFill.h"
-#include "KeptPath.h"
 
 #include <utility>
 
@@ -50,7 +49,7 @@ void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
             sourceElements.assign (path);   // holds nothing when the path is not an open curve
         }
 
-        copyIntoKept (source, path);
+        source = path;
         builtScale = scale;
         built = true;
     }

@@ -2,7 +2,6 @@
 #include "SpectrumAnalyzer.h"
 
 #include "ClippedCurvePath.h"
-#include "KeptPath.h"
 #include "SpectrumGrid.h"
 
 #include <cmath>
@@ -102,7 +101,12 @@ bool SpectrumAnalyzer::analysisMovedPicture()
         if (! SpectrumCurveLayer::isDrawn (shown, i) || analysed.paths[i] == *paths[i])
             continue;
 
-        copyIntoKept (analysed.paths[i], *paths[i]);
+        // Element by element into the kept storage: a tick allocates nothing once the
+        // paths' sizes have settled (assigning a path allocates anew).
+        auto& kept = analysed.paths[i];
+        kept.clear();
+        kept.setUsingNonZeroWinding (paths[i]->isUsingNonZeroWinding());
+        kept.addPath (*paths[i]);
         moved = true;
     }
 

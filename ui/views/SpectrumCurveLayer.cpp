@@ -1,6 +1,5 @@
 #include "SpectrumCurveLayer.h"
 
-#include "KeptPath.h"
 #include "AlignedImageDraw.h"
 
 bool SpectrumCurveLayer::Inputs::operator== (const Inputs& o) const noexcept
@@ -50,7 +49,7 @@ void SpectrumCurveLayer::keep (const Inputs& inputs, const Paths& paths)
         if (! isDrawn (inputs, i))
             continue;
 
-        copyIntoKept (drawnPaths[i], *paths[i]);
+        drawnPaths[i] = *paths[i];
     }
 
     drawn = true;
