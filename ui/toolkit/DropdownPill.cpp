@@ -142,7 +142,7 @@ void DropdownPill::paint (juce::Graphics& g)
 
         icon.draw (g, { iconX, 0.5f * h - 0.5f * size, size, size }, content);
         labelText.draw (g, label, juce::Rectangle<float> (iconX + size + 10.0f, 0.0f, textWidth, h),
-                    juce::Justification::centredLeft, true);
+                        juce::Justification::centredLeft, true);
     }
     else
     {
@@ -150,5 +150,5 @@ void DropdownPill::paint (juce::Graphics& g)
     }
 
     chevron.draw (g, juce::String::charToString ((juce::juce_wchar) 0x25be),
-                juce::Rectangle<float> (w - chevronWidth, 0.0f, chevronWidth, h), juce::Justification::centred, false);
+                  juce::Rectangle<float> (w - chevronWidth, 0.0f, chevronWidth, h), juce::Justification::centred, false);
 }

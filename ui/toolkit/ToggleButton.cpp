@@ -135,5 +135,5 @@ void ToggleButton::drawInlineIconAndText (juce::Graphics& g, juce::Colour labelC
     g.setColour (labelColour);
     g.setFont (font);
     keptLabel.draw (g, getButtonText(), juce::Rectangle<float> (iconX + size + 10.0f, 0.5f, textWidth, body.getHeight()),
-                juce::Justification::centredLeft, true);
+                    juce::Justification::centredLeft, true);
 }

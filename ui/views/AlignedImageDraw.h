@@ -13,4 +13,11 @@ public:
     // False, having drawn nothing, when the context, clip, colour, transform or formats ask
     // for more; the caller then draws the image the usual way.
     static bool draw (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement);
+
+    // Draws the image one way or the other.
+    static void drawOrDrawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
+    {
+        if (! draw (g, source, placement))
+            g.drawImageTransformed (source, placement);
+    }
 };

@@ -81,6 +81,5 @@ void SpectrumCurveLayer::paint (juce::Graphics& g, const Inputs& inputs, const P
     const auto placement = juce::AffineTransform::scale ((float) inputs.width / (float) image.getWidth(),
                                                          (float) inputs.height / (float) image.getHeight());
 
-    if (! AlignedImageDraw::draw (g, image, placement))
-        g.drawImageTransformed (image, placement);
+    AlignedImageDraw::drawOrDrawTransformed (g, image, placement);
 }

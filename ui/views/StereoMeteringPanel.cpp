@@ -1,7 +1,7 @@
 #include "StereoMeteringPanel.h"
 
-#include "MeterColours.h"
 #include "AlignedImageDraw.h"
+#include "MeterColours.h"
 #include "SolidFill.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Theme.h"
@@ -175,9 +175,7 @@ void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> are
 
         const auto placement = juce::AffineTransform::scale (0.5f).translated ((float) area.getX(), (float) area.getY());
 
-        if (! AlignedImageDraw::draw (g, doubledTrail.getImage(), placement))
-            g.drawImageTransformed (doubledTrail.getImage(), placement);
-
+        AlignedImageDraw::drawOrDrawTransformed (g, doubledTrail.getImage(), placement);
         return;
     }
 
@@ -185,8 +183,8 @@ void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> are
 
     const auto placement = juce::AffineTransform::translation ((float) area.getX(), (float) area.getY());
 
-    if (trail.isValid() && ! AlignedImageDraw::draw (g, trail, placement))
-        g.drawImageTransformed (trail, placement);
+    if (trail.isValid())
+        AlignedImageDraw::drawOrDrawTransformed (g, trail, placement);
 }
 
 void StereoMeteringPanel::drawCorrelation (juce::Graphics& g)

@@ -24,21 +24,10 @@ namespace
         std::vector<Call> calls;
         int y = 0;
 
-        void setEdgeTableYPos (int newY) noexcept                       { y = newY; }
-        void handleEdgeTablePixel (int x, int level)                      { calls.push_back ({ 0, y, x, 1, level }); }
-        void handleEdgeTablePixelFull (int x)                             { calls.push_back ({ 1, y, x, 1, 255 }); }
-        void handleEdgeTableLine (int x, int width, int level)            { calls.push_back ({ 2, y, x, width, level }); }
-        void handleEdgeTableLineFull (int x, int width)                   { calls.push_back ({ 3, y, x, width, 255 }); }
-        void handleEdgeTableRectangle (int x, int top, int w, int h, int level)
-        {
-            for (int row = top; row < top + h; ++row)
-                calls.push_back ({ 2, row, x, w, level });
-        }
-        void handleEdgeTableRectangleFull (int x, int top, int w, int h)
-        {
-            for (int row = top; row < top + h; ++row)
-                calls.push_back ({ 3, row, x, w, 255 });
-        }
+        void setEdgeTableYPos (int newY) noexcept               { y = newY; }
+        void handleEdgeTablePixel (int x, int level)              { calls.push_back ({ 0, y, x, 1, level }); }
+        void handleEdgeTablePixelFull (int x)                     { calls.push_back ({ 1, y, x, 1, 255 }); }
+        void handleEdgeTableLine (int x, int width, int level)    { calls.push_back ({ 2, y, x, width, level }); }
     };
 
     juce::Path strokedCurve()
