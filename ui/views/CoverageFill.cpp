@@ -22,6 +22,12 @@ namespace
                 a.rb = juce::maskPixelComponents (level * colour.getEvenBytes());
                 a.keep = 0x100 - (a.ag >> 16);
             }
+
+            // A run's full pixels: PixelRGB::blend (colour) is the blend at level 256.
+            auto& a = atLevel.back();
+            a.ag = colour.getOddBytes();
+            a.rb = colour.getEvenBytes();
+            a.keep = 0x100 - colour.getAlpha();
         }
 
         const juce::Image::BitmapData& dest;
@@ -53,6 +59,12 @@ namespace
         }
 
         void handleEdgeTablePixelFull (int x) const noexcept          { line[x].blend (colour); }
+
+        void handleEdgeTablePixels (int x, const std::uint8_t* levels, int count) const noexcept
+        {
+            for (int i = 0; i < count; ++i)
+                handleEdgeTablePixel (x + i, levels[i]);
+        }
 
         void handleEdgeTableLine (int x, int width, int level) const noexcept
         {
@@ -192,7 +204,7 @@ bool CoverageFill::fillPath (juce::Graphics& g, const juce::Path& path, Scanline
         if (dest.pixelFormat == juce::Image::RGB && dest.pixelStride == 3)
         {
             SolidRowFiller filler { dest, colour };
-            coverage.iterate (filler);
+            coverage.iterateAgain (filler);
         }
         else
         {

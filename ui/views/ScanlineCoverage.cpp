@@ -13,6 +13,7 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
     heightLimit = scale * bounds.getHeight();
 
     builtTransform = transform;
+    walks = 0;
 
     if (! takeLines (path, transform))
     {
@@ -69,6 +70,7 @@ void ScanlineCoverage::splice (const std::vector<Patch>& patches)
     splicedStart.resize (height + 1);
     splicedSize.resize (height);
     empty = true;
+    walks = 0;
 
     for (size_t y = 0; y < height; ++y)
     {

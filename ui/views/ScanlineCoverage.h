@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CoverageRuns.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
@@ -24,7 +26,11 @@ public:
         return built && bounds == area && builtTransform == transform;
     }
 
-    void forget() noexcept   { built = false; }
+    void forget() noexcept
+    {
+        built = false;
+        walks = 0;
+    }
 
     // Columns [x0, x1) of another coverage, built over the same rows from a path that differs
     // from this one's only within those columns, and over columns reaching one beyond them on
@@ -68,6 +74,28 @@ public:
             iterateLines<Shift> (filler);
         else
             iterateLines<Divide> (filler);
+    }
+
+    // As iterate, for a filler that also takes runs of neighbouring single pixels
+    // (handleEdgeTablePixels (x, levels, count), 255 standing for a full pixel). A coverage
+    // walked again unchanged is written down as runs on its second walk and filled from them.
+    template <class Filler>
+    void iterateAgain (Filler& filler) const
+    {
+        if (walks < recordAt)
+        {
+            if (++walks < recordAt)
+            {
+                iterate (filler);
+                return;
+            }
+
+            runs.begin (bounds.getY(), bounds.getHeight());
+            iterate (runs);
+            runs.end();
+        }
+
+        runs.replay (filler);
     }
 
 private:
@@ -183,4 +211,8 @@ private:
     std::vector<Item> scratch;     // for splicing
     std::vector<int> splicedStart, splicedSize;
     std::vector<Stray> strays;
+
+    static constexpr int recordAt = 3;
+    mutable int walks = 0;   // since the items last changed
+    mutable CoverageRuns runs;
 };

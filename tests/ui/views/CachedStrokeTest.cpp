@@ -308,10 +308,15 @@ TEST (CachedStroke, AHoldRisingInPlacesPaintsWhatStrokePathPaints)
                 // Mostly a few columns; now and then nearly all (a whole build again).
                 hold.rise (random, step % 13 == 12 ? 200 : 1 + random.nextInt (4));
                 const auto path = hold.path();
-                const auto kept = paint ([&] (juce::Graphics& g) { stroke.stroke (g, path); });
                 const auto direct = paint ([&] (juce::Graphics& g) { g.strokePath (path, type); });
 
-                ASSERT_EQ (countDifferingPixels (kept, direct), 0);
+                // Painted again as a layer repaints a hold that stayed: the coverage is then
+                // filled from what an earlier fill wrote down, until the next patch.
+                for (int again = 0; again < 3; ++again)
+                {
+                    const auto kept = paint ([&] (juce::Graphics& g) { stroke.stroke (g, path); });
+                    ASSERT_EQ (countDifferingPixels (kept, direct), 0) << again;
+                }
 
                 // Now and then the same curve under another clip: a patched coverage serves
                 // only its own.

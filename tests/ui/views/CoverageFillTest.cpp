@@ -224,3 +224,54 @@ TEST (CoverageFill, StepsAsideWhereTheClipIsNotOneRectangle)
         expectSamePixels (juce::Image::RGB, 1.0f, c.prepare, outline, coverage, false);
     }
 }
+
+// A coverage filled again unchanged is filled from runs written down on an earlier fill: each
+// fill, in any colour over any pixels, still paints what fillPath paints, and a new path is
+// never filled from the old one's runs.
+TEST (CoverageFill, FilledAgainAsFillPathFills)
+{
+    const auto curve = jaggedCurve();
+
+    juce::Path withinOnePixel;
+    withinOnePixel.addTriangle (40.1f, 40.2f, 40.9f, 40.3f, 40.5f, 40.8f);
+
+    const juce::Path paths[] { strokeOf (curve, 1.0f), strokeOf (curve, 5.0f), closedBelow (curve), withinOnePixel };
+    const juce::uint32 colours[] { 0x59ff8040, 0xff40c0ff, 0x0fffffff, 0xe0102030 };
+
+    for (const auto scale : { 1.0f, 2.0f, 1.5f })
+    {
+        ScanlineCoverage coverage;
+
+        for (size_t p = 0; p < std::size (paths); ++p)
+        {
+            coverage.forget();   // as the coverage's owner does when its path changes
+
+            for (int fill = 0; fill < 5; ++fill)
+            {
+                SCOPED_TRACE ("scale " + juce::String (scale) + ", path " + juce::String ((int) p) + ", fill " + juce::String (fill));
+
+                // Under a gradient, so that every pixel blended over differs from its neighbours.
+                const auto prepare = [&] (juce::Graphics& g)
+                {
+                    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff80a0ff).withRotatedHue (0.1f * (float) fill), 0.0f, 0.0f,
+                                                             juce::Colour (0xff302010), 70.0f, 90.0f, false));
+                    g.fillAll();
+                    g.setColour (juce::Colour (colours[(size_t) fill % std::size (colours)]));
+                };
+
+                Drawn kept { juce::Image (juce::Image::RGB, (int) std::ceil (size * scale), (int) std::ceil (size * scale), true) };
+                {
+                    juce::Graphics g (kept.image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    prepare (g);
+                    kept.covered = CoverageFill::fillPath (g, paths[p], coverage, true);
+                }
+
+                const auto direct = paint (juce::Image::RGB, scale, prepare, paths[p], nullptr);
+
+                EXPECT_TRUE (kept.covered);
+                EXPECT_EQ (countDifferingPixels (kept.image, direct.image), 0);
+            }
+        }
+    }
+}
