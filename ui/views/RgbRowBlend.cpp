@@ -6,6 +6,67 @@
  #include <emmintrin.h>
 #endif
 
+#if defined (__SSE2__) && (defined (__x86_64__) || defined (__i386__)) && (defined (__GNUC__) || defined (__clang__))
+ #include <immintrin.h>
+ #define TALVENOR_AVX2_ROWS 1
+#else
+ #define TALVENOR_AVX2_ROWS 0
+#endif
+
+#if TALVENOR_AVX2_ROWS
+namespace
+{
+    #define TALVENOR_AVX2 __attribute__ ((target ("avx2")))
+
+    TALVENOR_AVX2 __m256i sourcesOf (const juce::uint16 (&fromPhase)[3][8], int lowHalf, int highHalf) noexcept
+    {
+        return _mm256_set_m128i (_mm_load_si128 (reinterpret_cast<const __m128i*> (fromPhase[highHalf])),
+                                 _mm_load_si128 (reinterpret_cast<const __m128i*> (fromPhase[lowHalf])));
+    }
+
+    TALVENOR_AVX2 __m256i blend32 (const juce::uint8* at, __m256i lowSource, __m256i highSource, __m256i keep) noexcept
+    {
+        const auto zero = _mm256_setzero_si256();
+        const auto v = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+        const auto low = _mm256_add_epi16 (lowSource, _mm256_srli_epi16 (_mm256_mullo_epi16 (_mm256_unpacklo_epi8 (v, zero), keep), 8));
+        const auto high = _mm256_add_epi16 (highSource, _mm256_srli_epi16 (_mm256_mullo_epi16 (_mm256_unpackhi_epi8 (v, zero), keep), 8));
+        return _mm256_packus_epi16 (low, high);
+    }
+
+    // Whole 96-byte stretches, 32 bytes at a time; returns how many bytes were blended. Each
+    // 128-bit half of a register is unpacked on its own, so a block starting on phase p takes
+    // its sources for bytes 0-7 on p, 16-23 on p + 1, 8-15 on p + 2 and 24-31 on p (mod 3).
+    TALVENOR_AVX2 int blendWithAvx2 (juce::uint8* bytes, int count, const juce::uint16 (&fromPhase)[3][8], juce::uint32 keepFactor) noexcept
+    {
+        const auto keep = _mm256_set1_epi16 ((short) keepFactor);
+        const auto low0 = sourcesOf (fromPhase, 0, 1), high0 = sourcesOf (fromPhase, 2, 0);
+        const auto low2 = sourcesOf (fromPhase, 2, 0), high2 = sourcesOf (fromPhase, 1, 2);
+        const auto low1 = sourcesOf (fromPhase, 1, 2), high1 = sourcesOf (fromPhase, 0, 1);
+        int i = 0;
+
+        for (; i + 96 <= count; i += 96)
+        {
+            const auto b0 = blend32 (bytes + i, low0, high0, keep);
+            const auto b1 = blend32 (bytes + i + 32, low2, high2, keep);
+            const auto b2 = blend32 (bytes + i + 64, low1, high1, keep);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (bytes + i), b0);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (bytes + i + 32), b1);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (bytes + i + 64), b2);
+        }
+
+        return i;
+    }
+
+    #undef TALVENOR_AVX2
+
+    bool hasAvx2() noexcept
+    {
+        static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2") != 0);
+        return has;
+    }
+}
+#endif
+
 // The sources of eight bytes from a blue, green or red byte on, each in a 16-bit lane.
 RgbRowBlend::RgbRowBlend (Source source) noexcept
     : s (source)
@@ -54,6 +115,12 @@ void RgbRowBlend::apply (juce::PixelRGB* pixels, int width) const noexcept
             const auto p = lastAt % 3;
             last = blend16 (lastAt, p == 0 ? p0 : p == 1 ? p1 : p2, p == 0 ? p2 : p == 1 ? p0 : p1);
         }
+
+        // Whole 96-byte stretches first where AVX2 is there; i stays a multiple of 48.
+       #if TALVENOR_AVX2_ROWS
+        if (hasAvx2())
+            i = blendWithAvx2 (bytes, count, fromPhase, s.keep);
+       #endif
 
         for (; i + 48 <= count; i += 48)
         {

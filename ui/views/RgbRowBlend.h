@@ -3,8 +3,9 @@
 #include <juce_graphics/juce_graphics.h>
 
 // juce::PixelRGB::blend for runs of pixels in one colour: out = min (255, source + dest * keep
-// / 256) channel by channel, the source premultiplied, sixteen bytes at a time (SSE2) where
-// the pixel code steps pixel by pixel. The bytes written are the same. [message thread]
+// / 256) channel by channel, the source premultiplied, sixteen bytes at a time (SSE2), or
+// thirty-two where the processor has AVX2, where the pixel code steps pixel by pixel. The
+// bytes written are the same. [message thread]
 class RgbRowBlend
 {
 public:
