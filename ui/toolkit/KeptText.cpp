@@ -23,8 +23,10 @@ void KeptText::draw (juce::Graphics& g, const juce::String& newText, juce::Recta
         arrangement.addCurtailedLineOfText (font, text, 0.0f, 0.0f, area.getWidth(), useEllipses);
         arrangement.justifyGlyphs (0, arrangement.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                    justification);
+        glyphs.take (arrangement, font);
         arranged = true;
     }
 
-    arrangement.draw (g, {});
+    if (! glyphs.draw (g))
+        arrangement.draw (g, {});
 }

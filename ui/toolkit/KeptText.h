@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeptGlyphs.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // juce::Graphics::drawText (a single line, cut short if asked) with the glyph arrangement kept
@@ -20,6 +22,7 @@ public:
 
 private:
     juce::GlyphArrangement arrangement;
+    KeptGlyphs glyphs;
     juce::Font font;
     juce::String text;
     juce::Rectangle<float> area;

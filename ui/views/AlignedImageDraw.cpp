@@ -1,6 +1,6 @@
 #include "AlignedImageDraw.h"
 
-#include "SoftwareRendererAccess.h"
+#include "ui/toolkit/SoftwareRendererAccess.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "SolidFill.h"
 
 #include "RgbRowBlend.h"
-#include "SoftwareRendererAccess.h"
+#include "ui/toolkit/SoftwareRendererAccess.h"
 
 #include <algorithm>
 

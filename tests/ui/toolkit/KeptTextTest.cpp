@@ -60,3 +60,56 @@ TEST (KeptText, DrawsWhatDrawTextDraws)
         }
     }
 }
+
+// The glyphs a label keeps follow the colour (a bright one is drawn heavier), the origin, a
+// fractional shift, the scale, the target's format and a clip that cuts a glyph.
+TEST (KeptText, KeptGlyphsFollowTheContext)
+{
+    struct Context
+    {
+        const char* name;
+        juce::Image::PixelFormat format;
+        juce::Colour colour;
+        std::function<void (juce::Graphics&)> prepare;
+    };
+
+    const auto none = [] (juce::Graphics&) {};
+    const Context contexts[] {
+        { "bright", juce::Image::ARGB, juce::Colour (0xffe0e4ec), none },
+        { "bright again", juce::Image::ARGB, juce::Colour (0xffe0e4ec), none },
+        { "dark", juce::Image::ARGB, juce::Colour (0xff202a40), none },
+        { "see-through and bright", juce::Image::RGB, juce::Colour (0x80ffffff), none },
+        { "moved", juce::Image::RGB, juce::Colour (0xffe0e4ec), [] (juce::Graphics& g) { g.setOrigin (7, 3); } },
+        { "shifted by a fraction", juce::Image::RGB, juce::Colour (0xffe0e4ec), [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.3f, 0.6f)); } },
+        { "at 2x", juce::Image::RGB, juce::Colour (0xffe0e4ec), [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); } },
+        { "stretched", juce::Image::RGB, juce::Colour (0xffe0e4ec), [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.5f, 1.0f)); } },
+        { "a clip through the glyphs", juce::Image::RGB, juce::Colour (0xffe0e4ec), [] (juce::Graphics& g) { g.reduceClipRegion (0, 0, 60, 17); } },
+        { "a clip around them", juce::Image::RGB, juce::Colour (0xffe0e4ec), [] (juce::Graphics& g) { g.reduceClipRegion (5, 2, 150, 30); } },
+        { "two clip rectangles", juce::Image::RGB, juce::Colour (0xffe0e4ec), [] (juce::Graphics& g) { g.excludeClipRegion ({ 40, 0, 10, 40 }); } },
+        { "bright at last", juce::Image::ARGB, juce::Colour (0xffe0e4ec), none },
+    };
+
+    KeptText kept;
+    const juce::String text ("Width -12.5 dB");
+    const juce::Rectangle<float> area (8.0f, 6.0f, 140.0f, 22.0f);
+
+    for (const auto& c : contexts)
+    {
+        SCOPED_TRACE (c.name);
+        const auto paint = [&] (const std::function<void (juce::Graphics&)>& draw)
+        {
+            juce::Image image (c.format, 320, 80, true);
+            juce::Graphics g (image);
+            g.fillAll (juce::Colour (0xff1a1c24));
+            c.prepare (g);
+            g.setColour (c.colour);
+            g.setFont (Fonts::mono (13.0f));
+            draw (g);
+            return image;
+        };
+
+        const auto fromKept = paint ([&] (juce::Graphics& g) { kept.draw (g, text, area, juce::Justification::centredLeft, true); });
+        const auto fromDrawText = paint ([&] (juce::Graphics& g) { g.drawText (text, area, juce::Justification::centredLeft, true); });
+        EXPECT_EQ (countDifferingPixels (fromKept, fromDrawText), 0);
+    }
+}
