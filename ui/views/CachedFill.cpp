@@ -1,6 +1,6 @@
 #include "CachedFill.h"
 
-#include "CoverageFill.h"
+#include "ui/toolkit/CoverageFill.h"
 #include "VerticalRampFill.h"
 
 void CachedFill::follow (const juce::Path& path)

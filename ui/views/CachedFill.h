@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanlineCoverage.h"
+#include "ui/toolkit/ScanlineCoverage.h"
 
 // A fill whose coverage is kept between paints: a curve that has not changed since the last
 // paint (a redraw for one curve leaves the others as they were) is filled from the kept

@@ -1,6 +1,6 @@
 #include "CachedStroke.h"
 
-#include "CoverageFill.h"
+#include "ui/toolkit/CoverageFill.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CurveElements.h"
-#include "ScanlineCoverage.h"
+#include "ui/toolkit/ScanlineCoverage.h"
 #include "StrokePatch.h"
 
 // A stroke whose outline and the outline's coverage are kept between paints. The software

@@ -1,6 +1,6 @@
 #include "SolidFill.h"
 
-#include "RgbRowBlend.h"
+#include "ui/toolkit/RgbRowBlend.h"
 #include "ui/toolkit/SoftwareRendererAccess.h"
 
 #include <algorithm>

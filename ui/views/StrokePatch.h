@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CurveElements.h"
-#include "ScanlineCoverage.h"
+#include "ui/toolkit/ScanlineCoverage.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "VerticalRampFill.h"
 
-#include "CoverageFill.h"
-#include "RgbRowBlend.h"
+#include "ui/toolkit/CoverageFill.h"
+#include "ui/toolkit/RgbRowBlend.h"
 
 namespace
 {

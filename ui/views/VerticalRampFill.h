@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanlineCoverage.h"
+#include "ui/toolkit/ScanlineCoverage.h"
 
 // Fills a path with a vertical linear colour ramp as juce::Graphics::fillPath does into an RGB
 // image of JUCE's software renderer: the same coverage and colours, but every row blended

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScanlineCoverage.h"
-#include "ui/toolkit/SoftwareRendererAccess.h"
+#include "SoftwareRendererAccess.h"
 
 #include <optional>
 

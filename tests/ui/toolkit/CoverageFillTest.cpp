@@ -1,7 +1,7 @@
 // Filling through a kept scan-line coverage gives the pixels juce::Graphics::fillPath gives,
 // and steps aside where it cannot.
 #include "support/ComponentSnapshot.h"
-#include "ui/views/CoverageFill.h"
+#include "ui/toolkit/CoverageFill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Blending a run of RGB pixels with one colour writes the bytes juce::PixelRGB::blend writes,
 // whatever the run's length and the colour's alpha.
-#include "ui/views/RgbRowBlend.h"
+#include "ui/toolkit/RgbRowBlend.h"
 
 #include <gtest/gtest.h>
 

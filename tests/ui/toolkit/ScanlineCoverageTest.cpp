@@ -1,6 +1,6 @@
 // The kept coverage hands a filler the same calls juce::EdgeTable::iterate does, wherever its
 // bounds lie.
-#include "ui/views/ScanlineCoverage.h"
+#include "ui/toolkit/ScanlineCoverage.h"
 
 #include <gtest/gtest.h>
 
