@@ -9,6 +9,7 @@ void TintedIcon::setFromSvg (const juce::String& svgText)
         return;
 
     drawable = juce::Drawable::createFromSVG (*xml);
+    fills.clear();
     lastColour = juce::Colour (0xff000000);
 }
 
@@ -23,5 +24,9 @@ void TintedIcon::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Col
         lastColour = colour;
     }
 
-    drawable->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+    // drawWithin saves the context's state first and restores it at the end.
+    fills.paint (g, [this, area] (juce::Graphics& through)
+    {
+        drawable->drawWithin (through, area, juce::RectanglePlacement::centred, 1.0f);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeptFills.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // An icon parsed once from SVG drawn in opaque black, tinted when drawn by replacing the
@@ -18,5 +20,6 @@ public:
 
 private:
     std::unique_ptr<juce::Drawable> drawable;
+    KeptFills fills;   // of the drawable's shapes
     juce::Colour lastColour { 0xff000000 };
 };
