@@ -123,7 +123,7 @@ void DropdownPill::paint (juce::Graphics& g)
     else
     {
         g.setColour (Theme::buttonBackground);
-        g.fillRoundedRectangle (body, ControlPaint::bodyCorner);
+        shapes.fillRoundedRectangle (g, body, ControlPaint::bodyCorner);
     }
 
     g.setColour (content.withAlpha ((juce::uint8) 0x40));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeptText.h"
+#include "KeptFills.h"
 #include "TintedIcon.h"
 
 // Shows the chosen entry of a short list, upper-cased, and opens a pop-up menu of the list
@@ -50,6 +51,7 @@ private:
     juce::uint32 lastMenuCloseMs = 0;
     bool menuOpen = false;
     TintedIcon icon;
+    KeptFills shapes;
     KeptText labelText, chevron;
     float iconSize = 0.0f;
     std::function<juce::uint32()> clock;

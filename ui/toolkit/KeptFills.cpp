@@ -2,6 +2,8 @@
 
 #include "CoverageFill.h"
 
+#include <algorithm>
+
 // Passes every call on to the target context; fills of paths go through kept coverages.
 class KeptFills::Context : public juce::LowLevelGraphicsContext
 {
@@ -40,7 +42,9 @@ public:
 
     void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
     {
-        if (! t.isIdentity() || ! CoverageFill::fillPath (targetGraphics, path, owner.coverageFor (path), true))
+        if (t.isIdentity())
+            owner.fillPath (targetGraphics, path);
+        else
             target.fillPath (path, t);
     }
 
@@ -57,25 +61,33 @@ void KeptFills::paint (juce::Graphics& g, const std::function<void (juce::Graphi
     draw (through);
 }
 
+void KeptFills::fillPath (juce::Graphics& g, const juce::Path& path)
+{
+    if (! CoverageFill::fillPath (g, path, coverageFor (path), true))
+        g.fillPath (path);
+}
+
 ScanlineCoverage& KeptFills::coverageFor (const juce::Path& path)
 {
+    ++uses;
+
     for (auto& k : kept)
     {
-        if (k->address == &path)
+        if (k->path == path)
         {
-            if (k->path != path)
-            {
-                k->path = path;
-                k->coverage.forget();
-            }
-
+            k->lastUse = uses;
             return k->coverage;
         }
     }
 
-    kept.push_back (std::make_unique<Kept>());
+    if (kept.size() < maxKept)
+        kept.push_back (std::make_unique<Kept>());
+    else
+        std::sort (kept.begin(), kept.end(), [] (const auto& a, const auto& b) { return a->lastUse > b->lastUse; });
+
     auto& k = *kept.back();
-    k.address = &path;
     k.path = path;
+    k.coverage.forget();
+    k.lastUse = uses;
     return k.coverage;
 }

@@ -8,16 +8,41 @@
 #include <memory>
 #include <vector>
 
-// Fills of paths that are drawn again and again (an icon's shapes), served from coverages kept
-// between paints. Drawing goes through a context that passes every call on to the real one,
-// so every transform, clip and fill is the renderer's own; only a fill of a path already seen,
-// under the clip and transform it was seen with, skips building the path's edge table again.
-// The pixels are those of juce::Graphics::fillPath. [message thread]
+// Fills of paths that are drawn again and again (an icon's shapes, a control's body), served
+// from coverages kept between paints for the last few paths filled. A fill of a path already
+// seen (the same elements), under the clip and transform it was seen with, skips building the
+// path's edge table again; the pixels are those of juce::Graphics::fillPath. [message thread]
 class KeptFills
 {
 public:
-    // Runs draw with a juce::Graphics over g's context through which paths are filled from kept
-    // coverages. draw leaves the context's state as it found it (saves and restores what it
+    // As g.fillPath (path).
+    void fillPath (juce::Graphics& g, const juce::Path& path);
+
+    // As the juce::Graphics calls of the same names, which fill such paths.
+    void fillRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
+    {
+        juce::Path p;
+        p.addRoundedRectangle (area, cornerSize);
+        fillPath (g, p);
+    }
+
+    void fillEllipse (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        juce::Path p;
+        p.addEllipse (area);
+        fillPath (g, p);
+    }
+
+    void drawLine (juce::Graphics& g, juce::Line<float> line, float thickness)
+    {
+        juce::Path p;
+        p.addLineSegment (line, thickness);
+        fillPath (g, p);
+    }
+
+    // Runs draw with a juce::Graphics through which paths are filled as fillPath fills them;
+    // every other call goes to g's context as it is, so every transform, clip and fill is the
+    // renderer's own. draw leaves the context's state as it found it (saves and restores what it
     // changes), as juce::Drawable::draw does.
     void paint (juce::Graphics& g, const std::function<void (juce::Graphics&)>& draw);
 
@@ -29,13 +54,16 @@ private:
 
     struct Kept
     {
-        const juce::Path* address = nullptr;
         juce::Path path;
         ScanlineCoverage coverage;
+        juce::uint32 lastUse = 0;
     };
 
-    // The kept coverage for the path at its address, forgotten when the path there changed.
+    // The coverage kept for a path like this one; the one used longest ago makes room for a
+    // new path once maxKept are kept.
     ScanlineCoverage& coverageFor (const juce::Path& path);
 
+    static constexpr size_t maxKept = 16;
     std::vector<std::unique_ptr<Kept>> kept;
+    juce::uint32 uses = 0;
 };

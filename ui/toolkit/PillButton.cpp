@@ -36,7 +36,7 @@ void PillButton::paintButton (juce::Graphics& g, bool highlighted, bool)
     else
     {
         g.setColour (fill);
-        g.fillRoundedRectangle (body, ControlPaint::bodyCorner);
+        shapes.fillRoundedRectangle (g, body, ControlPaint::bodyCorner);
     }
 
     if (! icon.isEmpty())

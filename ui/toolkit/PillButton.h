@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptFills.h"
 #include "TintedIcon.h"
 
 // A rounded button showing an SVG icon or its text, tinted with an accent colour. Clicking
@@ -23,6 +24,7 @@ private:
     void drawLabel (juce::Graphics&, juce::Colour colour);
 
     TintedIcon icon;
+    KeptFills shapes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PillButton)
 };

@@ -106,7 +106,7 @@ void ToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool)
     {
         const auto y = body.getHeight() * 0.5f + 0.5f;
         g.setColour (Theme::textDim.withAlpha ((juce::uint8) 0xd9));
-        g.drawLine (body.getHeight() * 0.25f + 0.5f, y, body.getWidth() + 0.5f - body.getHeight() * 0.25f, y, 1.5f);
+        shapes.drawLine (g, { body.getHeight() * 0.25f + 0.5f, y, body.getWidth() + 0.5f - body.getHeight() * 0.25f, y }, 1.5f);
     }
 }
 
@@ -127,7 +127,7 @@ void ToggleButton::drawInlineIconAndText (juce::Graphics& g, juce::Colour labelC
         g.setGradientFill (juce::ColourGradient (accentColour.withAlpha ((juce::uint8) 0x26), centre,
                                                  accentColour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f),
                                                  true));
-        g.fillEllipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
+        shapes.fillEllipse (g, juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
     }
 
     inlineIcon.draw (g, { iconX, iconY, size, size }, iconColour);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeptText.h"
+#include "KeptFills.h"
 #include "TintedIcon.h"
 
 // The lit-or-unlit switch: dim when off, bright when on, with an optional icon (over the
@@ -40,6 +41,7 @@ private:
     void drawInlineIconAndText (juce::Graphics&, juce::Colour labelColour, juce::Colour iconColour);
 
     TintedIcon icon, inlineIcon;
+    KeptFills shapes;   // the strike-through and the glow behind a lit icon
     KeptText keptLabel;
     float inlineIconSize = 0.0f;
     bool struckThrough = false;
