@@ -82,10 +82,9 @@ ScanlineCoverage& KeptFills::coverageFor (const juce::Path& path)
 
     if (kept.size() < maxKept)
         kept.push_back (std::make_unique<Kept>());
-    else
-        std::sort (kept.begin(), kept.end(), [] (const auto& a, const auto& b) { return a->lastUse > b->lastUse; });
 
-    auto& k = *kept.back();
+    // A new slot is used last of all; otherwise the one used longest ago makes room.
+    auto& k = **std::min_element (kept.begin(), kept.end(), [] (const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
     k.path = path;
     k.coverage.forget();
     k.lastUse = uses;
