@@ -152,6 +152,35 @@ CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, S
     return coverage.isEmpty() ? Shape::empty : Shape::built;
 }
 
+CoverageFill::Shape CoverageFill::buildStroke (State& state, const juce::PathStrokeType& type, const juce::Path& source,
+                                               float extraAccuracy, StrokeOutline& outline, ScanlineCoverage& coverage)
+{
+    jassert (StrokeOutline::handles (type));
+
+    if (state.clip == nullptr)
+    {
+        coverage.forget();
+        return Shape::empty;
+    }
+
+    const auto target = oneRectangleTarget (state);
+
+    if (! target.has_value())
+        return Shape::declined;
+
+    const auto& [clipBounds, trans] = *target;
+    outline.build (type, source, {}, extraAccuracy, trans);
+
+    if (outline.isEmpty() || ! outline.getBoundsTransformed().getSmallestIntegerContainer().intersects (clipBounds))
+    {
+        coverage.forget();
+        return Shape::empty;
+    }
+
+    coverage.build (clipBounds, outline.lines, true, trans);
+    return coverage.isEmpty() ? Shape::empty : Shape::built;
+}
+
 std::optional<juce::AffineTransform> CoverageFill::servedTransform (juce::Graphics& g, const ScanlineCoverage& coverage)
 {
     auto* state = SoftwareRendererAccess::stateOf (g);
@@ -176,15 +205,31 @@ bool CoverageFill::fillPath (juce::Graphics& g, const juce::Path& path, Scanline
 
     const auto shape = build (*state, path, coverage, reuse);
 
-    if (shape != Shape::built)
-        return shape == Shape::empty;
+    if (shape == Shape::built)
+        fill (*state, coverage);
 
+    return shape != Shape::declined;
+}
+
+bool CoverageFill::fillKept (juce::Graphics& g, const ScanlineCoverage& coverage)
+{
+    if (! servedTransform (g, coverage).has_value())
+        return false;
+
+    if (! coverage.isEmpty())
+        fill (*SoftwareRendererAccess::stateOf (g), coverage);
+
+    return true;
+}
+
+void CoverageFill::fill (State& state, const ScanlineCoverage& coverage)
+{
     // As SavedStateBase::fillShape fills an edge table.
-    if (state->fillType.isGradient())
+    if (state.fillType.isGradient())
     {
-        auto gradient = *state->fillType.gradient;
-        gradient.multiplyOpacity (state->fillType.getOpacity());
-        auto t = state->transform.getTransformWith (state->fillType.transform).translated (-0.5f, -0.5f);
+        auto gradient = *state.fillType.gradient;
+        gradient.multiplyOpacity (state.fillType.getOpacity());
+        auto t = state.transform.getTransformWith (state.fillType.transform).translated (-0.5f, -0.5f);
         const auto isIdentity = t.isOnlyTranslation();
 
         if (isIdentity)
@@ -194,12 +239,12 @@ bool CoverageFill::fillPath (juce::Graphics& g, const juce::Path& path, Scanline
             t = {};
         }
 
-        state->fillWithGradient (coverage, gradient, t, isIdentity);
+        state.fillWithGradient (coverage, gradient, t, isIdentity);
     }
     else
     {
-        const auto colour = state->fillType.colour.getPixelARGB();
-        const juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
+        const auto colour = state.fillType.colour.getPixelARGB();
+        const juce::Image::BitmapData dest (state.image, juce::Image::BitmapData::readWrite);
 
         if (dest.pixelFormat == juce::Image::RGB && dest.pixelStride == 3)
         {
@@ -208,9 +253,7 @@ bool CoverageFill::fillPath (juce::Graphics& g, const juce::Path& path, Scanline
         }
         else
         {
-            state->fillWithSolidColour (coverage, colour, false);
+            state.fillWithSolidColour (coverage, colour, false);
         }
     }
-
-    return true;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path, const juce::AffineTransform& transform)
+void ScanlineCoverage::start (juce::Rectangle<int> area, const juce::AffineTransform& transform)
 {
     bounds = area;
     leftLimit = scale * bounds.getX();
@@ -14,6 +14,11 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
 
     builtTransform = transform;
     walks = 0;
+}
+
+void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path, const juce::AffineTransform& transform)
+{
+    start (area, transform);
 
     if (! takeLines (path, transform))
     {
@@ -24,6 +29,19 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
             segments.push_back ({ iter.x1, iter.y1, iter.x2, iter.y2 });
     }
 
+    buildFromSegments (path.isUsingNonZeroWinding());
+}
+
+void ScanlineCoverage::build (juce::Rectangle<int> area, std::vector<Segment>& lines, bool nonZeroWinding,
+                              const juce::AffineTransform& transform)
+{
+    start (area, transform);
+    std::swap (segments, lines);
+    buildFromSegments (nonZeroWinding);
+}
+
+void ScanlineCoverage::buildFromSegments (bool nonZeroWinding)
+{
     strays.clear();
 
     // Each line's items counted first, then written straight into their line's place in the
@@ -51,7 +69,7 @@ void ScanlineCoverage::build (juce::Rectangle<int> area, const juce::Path& path,
     for (size_t y = 0; y < height; ++y)
     {
         const auto count = settleLine (items.data() + lineStart[y], items.data() + lineStart[y + 1],
-                                       settled.data() + settledEnd, path.isUsingNonZeroWinding());
+                                       settled.data() + settledEnd, nonZeroWinding);
         lineStart[y] = settledEnd;
         lineSize[y] = count;
         settledEnd += count;

@@ -19,6 +19,17 @@ public:
     // The coverage of the path under the transform, within bounds (device pixels).
     void build (juce::Rectangle<int> bounds, const juce::Path& path, const juce::AffineTransform& transform);
 
+    // A line of a flattened path, in device pixels.
+    struct Segment
+    {
+        float x1, y1, x2, y2;
+    };
+
+    // As build, from the lines that the path's flattening under the transform gives, in its
+    // order. The lines are taken: the vector is handed back with other contents.
+    void build (juce::Rectangle<int> bounds, std::vector<Segment>& lines, bool nonZeroWinding,
+                const juce::AffineTransform& transform);
+
     // Whether the last build was for these bounds and this transform and has not been
     // forgotten since; whoever owns the path forgets the coverage when the path changes.
     bool isBuiltFor (juce::Rectangle<int> area, const juce::AffineTransform& transform) const noexcept
@@ -180,16 +191,13 @@ private:
         }
     }
 
-    struct Segment
-    {
-        float x1, y1, x2, y2;
-    };
-
     struct Item
     {
         int x, level;
     };
 
+    void start (juce::Rectangle<int> area, const juce::AffineTransform& transform);
+    void buildFromSegments (bool nonZeroWinding);
     bool takeLines (const juce::Path& path, const juce::AffineTransform& transform);
     template <bool store>
     void addSteps (const Segment& s);

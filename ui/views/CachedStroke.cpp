@@ -34,6 +34,18 @@ bool CachedStroke::patch (juce::Graphics& g, const juce::Path& path, float scale
     return true;
 }
 
+// A new outline's coverage built from its lines as the stroker gives them, the outline itself
+// left behind until a fill needs it.
+bool CachedStroke::buildFromLines (juce::Graphics& g, const juce::Path& path, float scale)
+{
+    auto* state = SoftwareRendererAccess::stateOf (g);
+
+    if (state == nullptr || state->fillType.isTiledImage() || ! StrokeOutline::handles (type))
+        return false;
+
+    return CoverageFill::buildStroke (*state, type, path, scale, lines, coverage) != CoverageFill::Shape::declined;
+}
+
 void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
 {
     // The outline's flattening follows the pixel density, as strokePath's does.
@@ -43,9 +55,12 @@ void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
     {
         if (! patch (g, path, scale))
         {
-            type.createStrokedPath (outline, path, {}, scale);
             coverage.forget();
-            outlineIsBehind = false;
+            outlineIsBehind = buildFromLines (g, path, scale);
+
+            if (! outlineIsBehind)
+                type.createStrokedPath (outline, path, {}, scale);
+
             sourceElements.assign (path);   // holds nothing when the path is not an open curve
         }
 
@@ -54,9 +69,12 @@ void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)
         built = true;
     }
 
-    // A patched coverage serves only its own clip and transform; anywhere else the outline
-    // is built first.
-    if (outlineIsBehind && ! CoverageFill::servedTransform (g, coverage).has_value())
+    // A coverage built without the outline serves only its own clip and transform; anywhere
+    // else the outline is built first.
+    if (outlineIsBehind && CoverageFill::fillKept (g, coverage))
+        return;
+
+    if (outlineIsBehind)
     {
         type.createStrokedPath (outline, source, {}, scale);
         coverage.forget();

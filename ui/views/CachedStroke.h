@@ -2,6 +2,7 @@
 
 #include "CurveElements.h"
 #include "ui/toolkit/ScanlineCoverage.h"
+#include "ui/toolkit/StrokeOutline.h"
 #include "StrokePatch.h"
 
 // A stroke whose outline and the outline's coverage are kept between paints. The software
@@ -22,10 +23,12 @@ public:
 private:
     bool isBuiltFor (const juce::Path& path, float scale) const;
     bool patch (juce::Graphics& g, const juce::Path& path, float scale);
+    bool buildFromLines (juce::Graphics& g, const juce::Path& path, float scale);
 
     juce::PathStrokeType type;
     juce::Path source;   // the path the coverage was built from
     juce::Path outline;  // its outline, unless outlineIsBehind
+    StrokeOutline lines; // the outline's lines, while a new coverage is built from them
     ScanlineCoverage coverage;   // of the outline, while the clip and transform stay
     float builtScale = 0.0f;
     bool built = false, outlineIsBehind = false;

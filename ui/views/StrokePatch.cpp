@@ -29,6 +29,14 @@ juce::Range<float> StrokePatch::outlineReach (const CurveElements& curve, int fi
                                               const juce::PathStrokeType& type, float accuracy)
 {
     curve.copyRange (first, last, stretch);
+
+    if (StrokeOutline::handles (type))
+    {
+        lines.build (type, stretch, {}, accuracy, {});
+        const auto box = lines.getBounds();
+        return { box.getX(), box.getRight() };
+    }
+
     type.createStrokedPath (outline, stretch, {}, accuracy);
     const auto box = outline.getBounds();
     return { box.getX(), box.getRight() };
@@ -156,15 +164,22 @@ bool StrokePatch::apply (ScanlineCoverage& coverage, const CurveElements& before
             }
         }
 
-        outline.clear();
+        const juce::Rectangle<int> area (left, bounds.getY(), right - left, bounds.getHeight());
+        stretch.clear();
 
         if (first >= 0)
-        {
             after.copyRange (juce::jmax (1, first - spareElements), juce::jmin (after.size() - 1, last + spareElements), stretch);
-            type.createStrokedPath (outline, stretch, {}, accuracy);
-        }
 
-        patchCoverages[k].build ({ left, bounds.getY(), right - left, bounds.getHeight() }, outline, transform);
+        if (StrokeOutline::handles (type))
+        {
+            lines.build (type, stretch, {}, accuracy, transform);
+            patchCoverages[k].build (area, lines.lines, true, transform);
+        }
+        else
+        {
+            type.createStrokedPath (outline, stretch, {}, accuracy);
+            patchCoverages[k].build (area, outline, transform);
+        }
 
         if (! patchCoverages[k].getStrays().empty())
             return false;

@@ -2,6 +2,7 @@
 
 #include "CurveElements.h"
 #include "ui/toolkit/ScanlineCoverage.h"
+#include "ui/toolkit/StrokeOutline.h"
 
 #include <vector>
 
@@ -40,4 +41,5 @@ private:
     std::vector<ScanlineCoverage> patchCoverages;
     std::vector<ScanlineCoverage::Patch> patches;
     juce::Path stretch, outline;
+    StrokeOutline lines;   // the outline, as lines, for the strokes it follows
 };
