@@ -15,19 +15,16 @@ namespace
         SolidRowFiller (const juce::Image::BitmapData& d, juce::PixelARGB c) noexcept
             : dest (d), colour (c), full (RgbRowBlend::of (c))
         {
+            // As PixelARGB::multiplyAlpha (level) then PixelRGB::blend, one component at a time:
+            // each blended component is min (255, added + component * keep / 256).
             for (juce::uint32 level = 0; level < atLevel.size(); ++level)
-            {
-                auto& a = atLevel[level];
-                a.ag = juce::maskPixelComponents (level * colour.getOddBytes());
-                a.rb = juce::maskPixelComponents (level * colour.getEvenBytes());
-                a.keep = 0x100 - (a.ag >> 16);
-            }
+                atLevel[level] = { 0x100 - ((level * colour.getAlpha()) >> 8),
+                                   (juce::uint8) ((level * colour.getRed()) >> 8),
+                                   (juce::uint8) ((level * colour.getGreen()) >> 8),
+                                   (juce::uint8) ((level * colour.getBlue()) >> 8) };
 
             // A run's full pixels: PixelRGB::blend (colour) is the blend at level 256.
-            auto& a = atLevel.back();
-            a.ag = colour.getOddBytes();
-            a.rb = colour.getEvenBytes();
-            a.keep = 0x100 - colour.getAlpha();
+            atLevel.back() = { 0x100 - (juce::uint32) colour.getAlpha(), colour.getRed(), colour.getGreen(), colour.getBlue() };
         }
 
         const juce::Image::BitmapData& dest;
@@ -35,10 +32,11 @@ namespace
         const RgbRowBlend full;   // the colour at full cover
         juce::PixelRGB* line = nullptr;
 
-        // What PixelRGB::blend (colour, level) adds and keeps at each level.
+        // What PixelRGB::blend (colour, level) keeps of each component and adds to it.
         struct LevelBlend
         {
-            juce::uint32 ag = 0, rb = 0, keep = 0;
+            juce::uint32 keep = 0;
+            juce::uint8 red = 0, green = 0, blue = 0;
         };
 
         std::array<LevelBlend, 256> atLevel;
@@ -53,9 +51,12 @@ namespace
         {
             const auto& a = atLevel[(size_t) level];
             auto& pixel = line[x];
-            const auto ag = juce::clampPixelComponents (a.ag + (pixel.getGreen() * a.keep >> 8));
-            const auto rb = juce::clampPixelComponents (a.rb + juce::maskPixelComponents (pixel.getEvenBytes() * a.keep));
-            pixel.setARGB (0xff, (juce::uint8) (rb >> 16), (juce::uint8) ag, (juce::uint8) rb);
+            const auto blended = [keep = a.keep] (juce::uint32 added, juce::uint32 component)
+            {
+                return (juce::uint8) juce::jmin (0xffu, added + ((component * keep) >> 8));
+            };
+
+            pixel.setARGB (0xff, blended (a.red, pixel.getRed()), blended (a.green, pixel.getGreen()), blended (a.blue, pixel.getBlue()));
         }
 
         void handleEdgeTablePixelFull (int x) const noexcept          { line[x].blend (colour); }
