@@ -118,7 +118,7 @@ void RgbRowBlend::apply (juce::PixelRGB* pixels, int width) const noexcept
 
         // Whole 96-byte stretches first where AVX2 is there; i stays a multiple of 48.
        #if TALVENOR_AVX2_ROWS
-        if (hasAvx2())
+        if (count >= 96 && hasAvx2())
             i = blendWithAvx2 (bytes, count, fromPhase, s.keep);
        #endif
 
