@@ -179,7 +179,9 @@ void StereoMeteringPanel::drawTrail (juce::Graphics& g, juce::Rectangle<int> are
         return;
     }
 
-    g.fillRect (area);
+    // The panel's own fill has already put an opaque background there.
+    if (! Theme::background.isOpaque())
+        g.fillRect (area);
 
     const auto placement = juce::AffineTransform::translation ((float) area.getX(), (float) area.getY());
 
