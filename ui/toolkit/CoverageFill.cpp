@@ -69,6 +69,16 @@ namespace
 
         void handleEdgeTableLine (int x, int width, int level) const noexcept
         {
+            // A few full pixels cost less one by one than as a row (an opaque colour's blend at
+            // full cover is the colour itself, as replace writes it).
+            if (level >= 0xff && width < shortRun)
+            {
+                for (int i = 0; i < width; ++i)
+                    handleEdgeTablePixel (x + i, 0xff);
+
+                return;
+            }
+
             auto p = colour;
             p.multiplyAlpha (level);
 
@@ -103,6 +113,7 @@ namespace
         }
 
         static constexpr int longRun = 16;
+        static constexpr int shortRun = 6;
     };
 
     struct Target

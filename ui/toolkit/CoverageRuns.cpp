@@ -48,5 +48,14 @@ void CoverageRuns::handleEdgeTablePixel (int x, int level)
 
 void CoverageRuns::handleEdgeTableLine (int x, int width, int level)
 {
+    // A few full pixels join the single ones around them.
+    if (level >= 255 && width <= shortLine)
+    {
+        for (int i = 0; i < width; ++i)
+            handleEdgeTablePixel (x + i, 255);
+
+        return;
+    }
+
     runs.push_back ({ x, width, level, 0 });
 }

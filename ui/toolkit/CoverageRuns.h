@@ -51,6 +51,8 @@ private:
 
     void closeLinesUpTo (int y);
 
+    static constexpr int shortLine = 4;
+
     std::vector<Run> runs;
     std::vector<std::uint8_t> levels;
     std::vector<int> lineStart;   // numLines + 1
