@@ -4,6 +4,10 @@
 
 #include <array>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 using State = SoftwareRendererAccess::State;
 
 namespace
@@ -15,16 +19,14 @@ namespace
         SolidRowFiller (const juce::Image::BitmapData& d, juce::PixelARGB c) noexcept
             : dest (d), colour (c), full (RgbRowBlend::of (c))
         {
-            // As PixelARGB::multiplyAlpha (level) then PixelRGB::blend, one component at a time:
-            // each blended component is min (255, added + component * keep / 256).
+            // As PixelRGB::blend (colour, level): each blended component is
+            // min (255, added + component * keep / 256).
             for (juce::uint32 level = 0; level < atLevel.size(); ++level)
-                atLevel[level] = { 0x100 - ((level * colour.getAlpha()) >> 8),
-                                   (juce::uint8) ((level * colour.getRed()) >> 8),
-                                   (juce::uint8) ((level * colour.getGreen()) >> 8),
-                                   (juce::uint8) ((level * colour.getBlue()) >> 8) };
+                atLevel[level] = blendAt ((level * colour.getRed()) >> 8, (level * colour.getGreen()) >> 8,
+                                          (level * colour.getBlue()) >> 8, 0x100 - ((level * colour.getAlpha()) >> 8));
 
             // A run's full pixels: PixelRGB::blend (colour) is the blend at level 256.
-            atLevel.back() = { 0x100 - (juce::uint32) colour.getAlpha(), colour.getRed(), colour.getGreen(), colour.getBlue() };
+            atLevel.back() = blendAt (colour.getRed(), colour.getGreen(), colour.getBlue(), 0x100u - colour.getAlpha());
         }
 
         const juce::Image::BitmapData& dest;
@@ -32,12 +34,25 @@ namespace
         const RgbRowBlend full;   // the colour at full cover
         juce::PixelRGB* line = nullptr;
 
-        // What PixelRGB::blend (colour, level) keeps of each component and adds to it.
-        struct LevelBlend
+        // What PixelRGB::blend (colour, level) adds to each byte of a pixel, in the pixel's byte
+        // order, and how much of each it keeps, in 16-bit lanes.
+        struct alignas (16) LevelBlend
         {
-            juce::uint32 keep = 0;
-            juce::uint8 red = 0, green = 0, blue = 0;
+            juce::uint16 added[4], keep[4];
         };
+
+        static LevelBlend blendAt (juce::uint32 red, juce::uint32 green, juce::uint32 blue, juce::uint32 keep) noexcept
+        {
+            LevelBlend b {};
+            b.added[juce::PixelRGB::indexR] = (juce::uint16) red;
+            b.added[juce::PixelRGB::indexG] = (juce::uint16) green;
+            b.added[juce::PixelRGB::indexB] = (juce::uint16) blue;
+
+            for (auto& k : b.keep)
+                k = (juce::uint16) keep;
+
+            return b;
+        }
 
         std::array<LevelBlend, 256> atLevel;
 
@@ -46,20 +61,31 @@ namespace
             line = reinterpret_cast<juce::PixelRGB*> (dest.getLinePointer (y));
         }
 
-        // PixelRGB::blend (colour, level), its colour's part looked up.
+        // PixelRGB::blend (colour, level), the pixel's three bytes in 16-bit lanes at once; the
+        // saturating pack gives the min (255, ...).
         void handleEdgeTablePixel (int x, int level) const noexcept
         {
             const auto& a = atLevel[(size_t) level];
-            auto& pixel = line[x];
-            const auto blended = [keep = a.keep] (juce::uint32 added, juce::uint32 component)
-            {
-                return (juce::uint8) juce::jmin (0xffu, added + ((component * keep) >> 8));
-            };
+            auto* bytes = reinterpret_cast<juce::uint8*> (line + x);
 
-            pixel.setARGB (0xff, blended (a.red, pixel.getRed()), blended (a.green, pixel.getGreen()), blended (a.blue, pixel.getBlue()));
+           #if defined (__SSE2__)
+            // Three bytes read and written as they lie: the last pixel of an image has no fourth.
+            const auto value = (juce::uint32) bytes[0] | ((juce::uint32) bytes[1] << 8) | ((juce::uint32) bytes[2] << 16);
+            const auto entry = _mm_load_si128 (reinterpret_cast<const __m128i*> (&a));
+            const auto components = _mm_unpacklo_epi8 (_mm_cvtsi32_si128 ((int) value), _mm_setzero_si128());
+            const auto kept = _mm_srli_epi16 (_mm_mullo_epi16 (components, _mm_unpackhi_epi64 (entry, entry)), 8);
+            const auto blended = (juce::uint32) _mm_cvtsi128_si32 (_mm_packus_epi16 (_mm_add_epi16 (kept, entry), entry));
+
+            bytes[0] = (juce::uint8) blended;
+            bytes[1] = (juce::uint8) (blended >> 8);
+            bytes[2] = (juce::uint8) (blended >> 16);
+           #else
+            for (int i = 0; i < 3; ++i)
+                bytes[i] = (juce::uint8) juce::jmin (0xffu, a.added[i] + ((bytes[i] * (juce::uint32) a.keep[i]) >> 8));
+           #endif
         }
 
-        void handleEdgeTablePixelFull (int x) const noexcept          { line[x].blend (colour); }
+        void handleEdgeTablePixelFull (int x) const noexcept          { handleEdgeTablePixel (x, 0xff); }
 
         void handleEdgeTablePixels (int x, const std::uint8_t* levels, int count) const noexcept
         {
