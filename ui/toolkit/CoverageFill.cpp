@@ -3,6 +3,7 @@
 #include "RgbRowBlend.h"
 
 #include <array>
+#include <cstring>
 
 #if defined (__SSE2__)
  #include <emmintrin.h>
@@ -69,15 +70,18 @@ namespace
             auto* bytes = reinterpret_cast<juce::uint8*> (line + x);
 
            #if defined (__SSE2__)
-            // Three bytes read and written as they lie: the last pixel of an image has no fourth.
-            const auto value = (juce::uint32) bytes[0] | ((juce::uint32) bytes[1] << 8) | ((juce::uint32) bytes[2] << 16);
+            // Three bytes read and written as they lie (two, then one): the last pixel of an image
+            // has no fourth.
+            juce::uint16 firstTwo;
+            std::memcpy (&firstTwo, bytes, 2);
+            const auto value = (juce::uint32) firstTwo | ((juce::uint32) bytes[2] << 16);
             const auto entry = _mm_load_si128 (reinterpret_cast<const __m128i*> (&a));
             const auto components = _mm_unpacklo_epi8 (_mm_cvtsi32_si128 ((int) value), _mm_setzero_si128());
             const auto kept = _mm_srli_epi16 (_mm_mullo_epi16 (components, _mm_unpackhi_epi64 (entry, entry)), 8);
             const auto blended = (juce::uint32) _mm_cvtsi128_si32 (_mm_packus_epi16 (_mm_add_epi16 (kept, entry), entry));
 
-            bytes[0] = (juce::uint8) blended;
-            bytes[1] = (juce::uint8) (blended >> 8);
+            firstTwo = (juce::uint16) blended;
+            std::memcpy (bytes, &firstTwo, 2);
             bytes[2] = (juce::uint8) (blended >> 16);
            #else
             for (int i = 0; i < 3; ++i)
