@@ -163,6 +163,22 @@ namespace
 
         return Target { state.clip->getClipBounds(), state.transform.getTransformWith ({}) };
     }
+
+    // The shape's coverage on the clip's bounds, built by buildCoverage unless the shape's
+    // device bounds miss the clip.
+    template <class BuildCoverage>
+    CoverageFill::Shape buildWithin (ScanlineCoverage& coverage, juce::Rectangle<float> shapeBounds, juce::Rectangle<int> clipBounds,
+                                     BuildCoverage&& buildCoverage)
+    {
+        if (! shapeBounds.getSmallestIntegerContainer().intersects (clipBounds))
+        {
+            coverage.forget();
+            return CoverageFill::Shape::empty;
+        }
+
+        buildCoverage();
+        return coverage.isEmpty() ? CoverageFill::Shape::empty : CoverageFill::Shape::built;
+    }
 }
 
 CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, ScanlineCoverage& coverage, bool reuse)
@@ -184,14 +200,8 @@ CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, S
     if (reuse && coverage.isBuiltFor (clipBounds, trans))
         return coverage.isEmpty() ? Shape::empty : Shape::built;
 
-    if (! path.getBoundsTransformed (trans).getSmallestIntegerContainer().intersects (clipBounds))
-    {
-        coverage.forget();
-        return Shape::empty;
-    }
-
-    coverage.build (clipBounds, path, trans);
-    return coverage.isEmpty() ? Shape::empty : Shape::built;
+    return buildWithin (coverage, path.getBoundsTransformed (trans), clipBounds,
+                        [&] { coverage.build (clipBounds, path, trans); });
 }
 
 CoverageFill::Shape CoverageFill::buildStroke (State& state, const juce::PathStrokeType& type, const juce::Path& source,
@@ -213,14 +223,14 @@ CoverageFill::Shape CoverageFill::buildStroke (State& state, const juce::PathStr
     const auto& [clipBounds, trans] = *target;
     outline.build (type, source, {}, extraAccuracy, trans);
 
-    if (outline.isEmpty() || ! outline.getBoundsTransformed().getSmallestIntegerContainer().intersects (clipBounds))
+    if (outline.isEmpty())
     {
         coverage.forget();
         return Shape::empty;
     }
 
-    coverage.build (clipBounds, outline.lines, true, trans);
-    return coverage.isEmpty() ? Shape::empty : Shape::built;
+    return buildWithin (coverage, outline.getBoundsTransformed(), clipBounds,
+                        [&] { coverage.build (clipBounds, outline.lines, true, trans); });
 }
 
 std::optional<juce::AffineTransform> CoverageFill::servedTransform (juce::Graphics& g, const ScanlineCoverage& coverage)

@@ -43,7 +43,7 @@ bool CachedStroke::buildFromLines (juce::Graphics& g, const juce::Path& path, fl
     if (state == nullptr || state->fillType.isTiledImage() || ! StrokeOutline::handles (type))
         return false;
 
-    return CoverageFill::buildStroke (*state, type, path, scale, lines, coverage) != CoverageFill::Shape::declined;
+    return CoverageFill::buildStroke (*state, type, path, scale, outlineLines, coverage) != CoverageFill::Shape::declined;
 }
 
 void CachedStroke::stroke (juce::Graphics& g, const juce::Path& path)

@@ -28,7 +28,7 @@ private:
     juce::PathStrokeType type;
     juce::Path source;   // the path the coverage was built from
     juce::Path outline;  // its outline, unless outlineIsBehind
-    StrokeOutline lines; // the outline's lines, while a new coverage is built from them
+    StrokeOutline outlineLines;   // the outline as lines, for building a new coverage
     ScanlineCoverage coverage;   // of the outline, while the clip and transform stay
     float builtScale = 0.0f;
     bool built = false, outlineIsBehind = false;

@@ -32,8 +32,8 @@ juce::Range<float> StrokePatch::outlineReach (const CurveElements& curve, int fi
 
     if (StrokeOutline::handles (type))
     {
-        lines.build (type, stretch, {}, accuracy, {});
-        const auto box = lines.getBounds();
+        outlineLines.build (type, stretch, {}, accuracy, {});
+        const auto box = outlineLines.getBounds();
         return { box.getX(), box.getRight() };
     }
 
@@ -172,8 +172,8 @@ bool StrokePatch::apply (ScanlineCoverage& coverage, const CurveElements& before
 
         if (StrokeOutline::handles (type))
         {
-            lines.build (type, stretch, {}, accuracy, transform);
-            patchCoverages[k].build (area, lines.lines, true, transform);
+            outlineLines.build (type, stretch, {}, accuracy, transform);
+            patchCoverages[k].build (area, outlineLines.lines, true, transform);
         }
         else
         {

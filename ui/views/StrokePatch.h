@@ -41,5 +41,5 @@ private:
     std::vector<ScanlineCoverage> patchCoverages;
     std::vector<ScanlineCoverage::Patch> patches;
     juce::Path stretch, outline;
-    StrokeOutline lines;   // the outline, as lines, for the strokes it follows
+    StrokeOutline outlineLines;   // the outline as lines, for the strokes it follows
 };
