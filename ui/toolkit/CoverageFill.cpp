@@ -195,7 +195,8 @@ CoverageFill::Shape CoverageFill::build (State& state, const juce::Path& path, S
     if (! target.has_value())
         return Shape::declined;
 
-    const auto& [clipBounds, trans] = *target;
+    const auto& clipBounds = target->clipBounds;
+    const auto& trans = target->transform;
 
     if (reuse && coverage.isBuiltFor (clipBounds, trans))
         return coverage.isEmpty() ? Shape::empty : Shape::built;
@@ -220,7 +221,8 @@ CoverageFill::Shape CoverageFill::buildStroke (State& state, const juce::PathStr
     if (! target.has_value())
         return Shape::declined;
 
-    const auto& [clipBounds, trans] = *target;
+    const auto& clipBounds = target->clipBounds;
+    const auto& trans = target->transform;
     outline.build (type, source, {}, extraAccuracy, trans);
 
     if (outline.isEmpty())
