@@ -197,6 +197,7 @@ void SpectrumAnalyzer::resetDisplay()
 
     peakHold.resize (numBins, floor);
     holdHasFrames = false;
+    ghostWaitsForMain = false;
     clearHoverHistory();
     repaint();
 }

@@ -227,6 +227,7 @@ private:
                        float plotWidth, float plotHeight, bool closeToBottom);
     // True when the curve paths or the glow differ from those of the last call.
     bool analysisMovedPicture();
+    void showWaitingGhost();
     // The glow as painted: 0 below the level that shows.
     float shownGlowLevel() const noexcept;
     void rebuildBinPositions();
@@ -324,6 +325,8 @@ private:
 
     std::array<BuiltCurve, SpectrumCurveLayer::numPaths> builtCurves;
     bool curvesRebuilt = false;  // a curve path was built since the tick began
+    bool mainCurvesMoving = false;   // the last main frame changed a main curve
+    bool ghostWaitsForMain = false;  // the ghost's latest frame is not drawn yet
 
     juce::Colour primaryColour, secondaryColour, referencePrimaryColour, referenceSecondaryColour;
     bool referenceMode = false;

@@ -23,11 +23,15 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
     {
         ghost.fifo.discardPending();
         pictureUnchanged = true;
+        showWaitingGhost();
         return;
     }
 
     if (numNewSamples <= 0)
+    {
+        showWaitingGhost();
         return;
+    }
 
     // The readout's history moves with every tick while it shows.
     pictureUnchanged = ! hover.isActive();
@@ -41,7 +45,10 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
 
     // The ghost waits for the warm-up too; its FIFO keeps what arrives meanwhile.
     if (mainScheduler.getWarmupRemaining() > 0)
+    {
+        showWaitingGhost();
         return;
+    }
 
     auto ghostFrames = 0;
     const auto ghostNew = ghost.fifo.pullToHistory();
@@ -61,6 +68,21 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
     if (mainFrames > 0 && hasPlot)
         updateMainCurves (w, h);
 
+    // While the main curves move, a ghost frame on a tick without a main frame is drawn with
+    // the main curves' next frame, at most a hop later: the curves' picture is then redrawn
+    // once per hop, not twice.
+    const auto ghostWaited = ghostWaitsForMain && mainFrames > 0;
+
+    if (mainFrames > 0)
+    {
+        mainCurvesMoving = curvesRebuilt;
+        ghostWaitsForMain = false;
+    }
+    else if (ghostFrames > 0 && hasPlot && mainCurvesMoving)
+    {
+        ghostWaitsForMain = true;
+    }
+
     if (ghostFrames > 0 && hasPlot)
     {
         rebuildCurve (2, ghost.primaryPath, ghost.primaryDb, w, h, true);
@@ -76,11 +98,22 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
 
     pushHoverValues();
 
-    if (curvesRebuilt || shownGlowLevel() != analysed.glowLevel)
+    if (curvesRebuilt || ghostWaited || shownGlowLevel() != analysed.glowLevel)
         if (analysisMovedPicture())
             pictureUnchanged = false;
 
     curvesRebuilt = false;
+}
+
+// Audio stopped, frozen or warming up: no main frame is coming soon, so a waiting ghost frame
+// is shown now.
+void SpectrumAnalyzer::showWaitingGhost()
+{
+    if (! ghostWaitsForMain)
+        return;
+
+    ghostWaitsForMain = false;
+    repaintRequested = true;
 }
 
 bool SpectrumAnalyzer::analysisMovedPicture()
@@ -98,7 +131,8 @@ bool SpectrumAnalyzer::analysisMovedPicture()
 
     for (size_t i = 0; i < paths.size(); ++i)
     {
-        if (! SpectrumCurveLayer::isDrawn (shown, i) || analysed.paths[i] == *paths[i])
+        if (! SpectrumCurveLayer::isDrawn (shown, i) || (ghostWaitsForMain && SpectrumCurveLayer::isGhostSlot (i))
+            || analysed.paths[i] == *paths[i])
             continue;
 
         // Element by element into the kept storage: a tick allocates nothing once the

@@ -24,7 +24,8 @@ void SpectrumAnalyzer::paint (juce::Graphics& g)
     else
     {
         curveLayer.paint (g, curveLayerInputs (g), curveLayerPaths(),
-                          [this] (juce::Graphics& layer) { paintBackdropAndCurves (layer, false); });
+                          [this] (juce::Graphics& layer) { paintBackdropAndCurves (layer, false); },
+                          ghostWaitsForMain);
     }
 
     {

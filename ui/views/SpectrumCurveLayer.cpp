@@ -27,13 +27,13 @@ bool SpectrumCurveLayer::isDrawn (const Inputs& in, size_t slot) noexcept
     }
 }
 
-bool SpectrumCurveLayer::isCurrent (const Inputs& inputs, const Paths& paths) const
+bool SpectrumCurveLayer::isCurrent (const Inputs& inputs, const Paths& paths, bool ghostMayWait) const
 {
     if (! drawn || ! (drawnFrom == inputs))
         return false;
 
     for (size_t i = 0; i < paths.size(); ++i)
-        if (isDrawn (inputs, i) && drawnPaths[i] != *paths[i])
+        if (isDrawn (inputs, i) && ! (ghostMayWait && isGhostSlot (i)) && drawnPaths[i] != *paths[i])
             return false;
 
     return true;
@@ -56,12 +56,12 @@ void SpectrumCurveLayer::keep (const Inputs& inputs, const Paths& paths)
 }
 
 void SpectrumCurveLayer::paint (juce::Graphics& g, const Inputs& inputs, const Paths& paths,
-                                const std::function<void (juce::Graphics&)>& draw)
+                                const std::function<void (juce::Graphics&)>& draw, bool ghostMayWait)
 {
     if (inputs.width <= 0 || inputs.height <= 0)
         return;
 
-    if (! isCurrent (inputs, paths))
+    if (! isCurrent (inputs, paths, ghostMayWait))
     {
         const auto pixelWidth = juce::jmax (1, juce::roundToInt ((float) inputs.width * inputs.scale));
         const auto pixelHeight = juce::jmax (1, juce::roundToInt ((float) inputs.height * inputs.scale));

@@ -40,15 +40,20 @@ public:
     // may change without the image being redrawn.
     static bool isDrawn (const Inputs& inputs, size_t slot) noexcept;
 
+    // The ghost curves and their holds.
+    static bool isGhostSlot (size_t slot) noexcept   { return slot == 2 || slot == 3 || slot >= 6; }
+
     // Copies the kept image over (0, 0, width, height), first redrawing it with draw (in
     // component coordinates) when the inputs or paths differ from those it was drawn from.
+    // With ghostMayWait, ghost paths that are the only difference do not redraw it: they
+    // are drawn with the next redraw.
     void paint (juce::Graphics& g, const Inputs& inputs, const Paths& paths,
-                const std::function<void (juce::Graphics&)>& draw);
+                const std::function<void (juce::Graphics&)>& draw, bool ghostMayWait = false);
 
     const juce::Image& getImage() const noexcept   { return image; }
 
 private:
-    bool isCurrent (const Inputs& inputs, const Paths& paths) const;
+    bool isCurrent (const Inputs& inputs, const Paths& paths, bool ghostMayWait) const;
     void keep (const Inputs& inputs, const Paths& paths);
 
     juce::Image image;

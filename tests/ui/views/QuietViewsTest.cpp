@@ -219,6 +219,91 @@ TEST (QuietViews, FrozenViewsDoNotRepaintWhileAudioPlays)
     }
 }
 
+// While the main curves move, a ghost frame between two main frames is drawn with the next
+// one; with no main frame coming (audio stopped, the view frozen) it is drawn on the next tick.
+TEST (QuietViews, AGhostFrameBetweenMainFramesIsDrawnWithTheNextOne)
+{
+    struct Ending
+    {
+        const char* name;
+        std::function<bool (QuietRig&, SpectrumAnalyzer&)> tick;  // true when it asked to repaint
+    };
+
+    const Ending endings[] {
+        { "the next main frame",
+          [] (QuietRig& rig, SpectrumAnalyzer& spectrum)
+          {
+              const auto main = spectrum.getPrimaryPath();
+
+              for (int t = 0; t < 4; ++t)
+              {
+                  const auto asked = rig.tick (true);
+
+                  if (spectrum.getPrimaryPath() != main)
+                      return asked;
+
+                  EXPECT_FALSE (asked);
+              }
+
+              ADD_FAILURE() << "no main frame";
+              return false;
+          } },
+        { "audio stopped",
+          [] (QuietRig& rig, SpectrumAnalyzer&)
+          {
+              rig.repaints.clear();
+              rig.view->timerCallback();
+              return ! rig.repaints.empty();
+          } },
+        { "view frozen",
+          [] (QuietRig& rig, SpectrumAnalyzer& spectrum)
+          {
+              spectrum.setFrozen (true);
+              return rig.tick (true);
+          } },
+    };
+
+    const ScopedTheme theme (Theme::dark);
+
+    for (const auto& ending : endings)
+    {
+        SCOPED_TRACE (ending.name);
+        QuietRig rig (spectrumWithHoldAndGhost(), 891, 484);
+        auto& spectrum = dynamic_cast<SpectrumAnalyzer&> (*rig.view);
+        rig.play (60);
+
+        auto ghostOnly = false;
+
+        for (int t = 0; t < 12 && ! ghostOnly; ++t)
+        {
+            const auto main = spectrum.getPrimaryPath();
+            const auto ghost = spectrum.getGhost().primaryPath;
+            const auto before = snapshotOf (*rig.view);
+            const auto asked = rig.tick (true);
+            ghostOnly = spectrum.getPrimaryPath() == main && spectrum.getGhost().primaryPath != ghost;
+
+            if (ghostOnly)
+            {
+                EXPECT_FALSE (asked);
+                EXPECT_EQ (countDifferingPixels (before, snapshotOf (*rig.view)), 0);
+            }
+        }
+
+        ASSERT_TRUE (ghostOnly);
+        const auto waiting = snapshotOf (*rig.view);
+
+        EXPECT_TRUE (ending.tick (rig, spectrum));
+        const auto shown = snapshotOf (*rig.view);
+        EXPECT_GT (countDifferingPixels (waiting, shown), 0);
+
+        // What it shows is the picture of the curves as they are, as one drawn anew.
+        spectrum.setGhostVisible (false);
+        snapshotOf (*rig.view);
+        spectrum.setGhostVisible (true);
+        EXPECT_EQ (countDifferingPixels (shown, snapshotOf (*rig.view)), 0);
+    }
+}
+
 TEST (QuietViews, EveryLoudnessReadingThatMovesRepaints)
 {
     lufsSource = FakeLufsSource();

@@ -151,3 +151,83 @@ TEST (SpectrumCurveLayer, NothingDrawnWithoutASize)
     EXPECT_EQ (draws, 0);
     EXPECT_FALSE (layer.getImage().isValid());
 }
+
+// Ghost paths asked to wait keep the picture until anything else redraws it, which then
+// draws them as they are.
+TEST (SpectrumCurveLayer, WaitingGhostPathsJoinTheNextRedraw)
+{
+    using Inputs = SpectrumCurveLayer::Inputs;
+    using PathSet = std::array<juce::Path, 8>;
+
+    struct WaitStep
+    {
+        const char* what;
+        std::function<void (Inputs&, PathSet&)> change;
+        bool ghostMayWait, redraws;
+    };
+
+    const WaitStep steps[] {
+        { "first paint, even when asked to wait", [] (Inputs&, PathSet&) {}, true, true },
+        { "a ghost curve moved", [] (Inputs&, PathSet& p) { p[2] = curve (35.0f); }, true, false },
+        { "a ghost hold moved", [] (Inputs&, PathSet& p) { p[7] = curve (25.0f); }, true, false },
+        { "a main curve moved", [] (Inputs&, PathSet& p) { p[1] = curve (40.0f); }, true, true },
+        { "a ghost curve moved again", [] (Inputs&, PathSet& p) { p[3] = curve (45.0f); }, true, false },
+        { "nothing else changed, not waiting", [] (Inputs&, PathSet&) {}, false, true },
+        { "a ghost hold moved, not waiting", [] (Inputs&, PathSet& p) { p[6] = curve (15.0f); }, false, true },
+        { "a ghost curve moved once more", [] (Inputs&, PathSet& p) { p[2] = curve (55.0f); }, true, false },
+        { "a main hold moved", [] (Inputs&, PathSet& p) { p[4] = curve (12.0f); }, true, true },
+        { "a ghost hold moved once more", [] (Inputs&, PathSet& p) { p[7] = curve (33.0f); }, true, false },
+        { "background", [] (Inputs& in, PathSet&) { in.backgroundArgb = 0xffe0e0d8; }, true, true },
+    };
+
+    SpectrumCurveLayer layer;
+    auto inputs = baseInputs();
+    PathSet paths;
+    paths.fill (curve (50.0f));
+    juce::Image shownBefore;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.change (inputs, paths);
+
+        const SpectrumCurveLayer::Paths pointers { &paths[0], &paths[1], &paths[2], &paths[3],
+                                                   &paths[4], &paths[5], &paths[6], &paths[7] };
+        juce::Image shown (juce::Image::RGB, inputs.width, inputs.height, true);
+        juce::Image direct (juce::Image::RGB, inputs.width, inputs.height, true);
+        auto draws = 0;
+        {
+            juce::Graphics g (shown);
+            layer.paint (g, inputs, pointers, [&] (juce::Graphics& lg) { ++draws; drawFrom (lg, inputs, paths); },
+                         step.ghostMayWait);
+        }
+        {
+            juce::Graphics g (direct);
+            drawFrom (g, inputs, paths);
+        }
+
+        EXPECT_EQ (draws, step.redraws ? 1 : 0);
+
+        // Redrawn, it shows every path as it is now; kept, exactly what it showed before,
+        // which the moved ghost path no longer matches.
+        const auto& expected = step.redraws ? direct : shownBefore;
+        ASSERT_TRUE (expected.isValid());
+
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                ASSERT_EQ (shown.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+
+        if (! step.redraws)
+        {
+            auto differing = 0;
+
+            for (int y = 0; y < shown.getHeight(); ++y)
+                for (int x = 0; x < shown.getWidth(); ++x)
+                    differing += shown.getPixelAt (x, y) == direct.getPixelAt (x, y) ? 0 : 1;
+
+            EXPECT_GT (differing, 0);
+        }
+
+        shownBefore = shown;
+    }
+}
