@@ -2,6 +2,7 @@
 
 #include "AudioVisualizerBase.h"
 #include "AuditionOverlay.h"
+#include "BinColumns.h"
 #include "CachedFill.h"
 #include "CachedStroke.h"
 #include "DisplayRange.h"
@@ -311,6 +312,7 @@ private:
     DisplayRange range;
     std::vector<juce::Point<float>> curvePoints;
     std::vector<float> binX;
+    BinColumns binColumns;  // binX's bins by pixel column
     juce::uint32 binGeneration = 0;  // counts changes of binX
 
     // What each curve path was last built from.

@@ -218,22 +218,8 @@ void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float
     if (count < 3)
         return;
 
-    const auto levelSpan = range.maxDb - range.minDb;
-
-    curvePoints.clear();
     curvePoints.reserve ((size_t) numBins - 1);
-
-    for (int i = 1; i < count; ++i)
-    {
-        const auto x = binX[(size_t) i];
-        const auto y = levelSpan == 0.0f ? 0.0f
-                                         : (1.0f - (curveDb[(size_t) i] - range.minDb) / levelSpan) * plotHeight;
-
-        if (curvePoints.empty() || (int) x != (int) curvePoints.back().x)
-            curvePoints.emplace_back (x, y);
-        else if (y < curvePoints.back().y)
-            curvePoints.back() = { x, y };
-    }
+    binColumns.pickPoints (binX, curveDb.data(), count, range.minDb, range.maxDb - range.minDb, plotHeight, curvePoints);
 
     if (curvePoints.empty())
         return;
@@ -348,4 +334,6 @@ void SpectrumAnalyzer::rebuildBinPositions()
     for (int i = 1; i < numBins; ++i)
         binX[(size_t) i] = range.octaveSpan == 0.0f ? 0.0f
                                                      : std::log2 ((float) i * binHz / range.minFrequency) / range.octaveSpan * width;
+
+    binColumns.assign (binX);
 }
