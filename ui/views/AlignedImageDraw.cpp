@@ -50,6 +50,43 @@ namespace
         static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports ("ssse3") != 0);
         return has;
     }
+
+    // Eight pixels from 24 bytes (reading 28), four in each 128-bit lane.
+    __attribute__ ((target ("avx2")))
+    inline __m256i eightShuffled (const juce::uint8* from, __m256i spread, __m256i opaque) noexcept
+    {
+        const auto lanes = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (from))),
+                                                    _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from + 12)), 1);
+        return _mm256_or_si256 (_mm256_shuffle_epi8 (lanes, spread), opaque);
+    }
+
+    // The same shuffle eight pixels at a time; returns how many pixels were copied.
+    __attribute__ ((target ("avx2")))
+    int copyRowShuffledAvx2 (juce::uint8* out, const juce::uint8* in, int width) noexcept
+    {
+        const auto spread = _mm256_setr_epi8 (0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
+                                              0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+        const auto opaque = _mm256_set1_epi32 ((int) 0xff000000u);
+        int i = 0;
+
+        for (; i + 34 <= width; i += 32, in += 96, out += 128)
+        {
+            const auto a = eightShuffled (in, spread, opaque), b = eightShuffled (in + 24, spread, opaque);
+            const auto c = eightShuffled (in + 48, spread, opaque), d = eightShuffled (in + 72, spread, opaque);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out), a);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + 32), b);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + 64), c);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + 96), d);
+        }
+
+        return i;
+    }
+
+    bool hasAvx2() noexcept
+    {
+        static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2") != 0);
+        return has;
+    }
    #endif
 
     void copyRow (juce::PixelARGB* dest, const juce::PixelRGB* src, int width) noexcept
@@ -65,11 +102,19 @@ namespace
         int i = 0;
 
        #if TALVENOR_SSSE3_ROWS
-        if (hasShuffle())
+        if (width >= 34 && hasAvx2())
         {
-            i = copyRowShuffled (out, in, width);
+            i = copyRowShuffledAvx2 (out, in, width);
             in += 3 * i;
             out += 4 * i;
+        }
+
+        if (hasShuffle())
+        {
+            const auto copied = copyRowShuffled (out, in, width - i);
+            i += copied;
+            in += 3 * copied;
+            out += 4 * copied;
         }
        #endif
 
