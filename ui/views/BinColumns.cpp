@@ -14,6 +14,9 @@ void BinColumns::assign (const std::vector<float>& binX)
 void BinColumns::pickPoints (const std::vector<float>& binX, const float* levels, int count, float minDb,
                              float levelSpan, float height, std::vector<juce::Point<float>>& points)
 {
+    // The runs must have been made from these positions.
+    jassert (binX.empty() || (! runStarts.empty() && runStarts.back() == (int) binX.size()));
+
     points.clear();
     count = juce::jmin (count, (int) binX.size());
 

@@ -11,6 +11,7 @@
 class BinColumns
 {
 public:
+    // Called whenever the positions change, before points are picked from them.
     void assign (const std::vector<float>& binX);
 
     // One point per column of bins 1 .. count - 1 into points (cleared first), y being
