@@ -223,10 +223,15 @@ private:
     // Analysis (SpectrumAnalyzerAnalysis.cpp)
     void updateMainCurves (float plotWidth, float plotHeight);
     // buildCurvePath into one of the eight curve paths (in the order of curveLayerPaths),
-    // unless the path was last built from the same levels on the same axes.
+    // unless the path was last built from the same levels on the same axes, or the levels
+    // give the same points as last time.
     void rebuildCurve (int slot, juce::Path& path, const std::vector<float>& curveDb,
                        float plotWidth, float plotHeight, bool closeToBottom);
-    // True when the curve paths or the glow differ from those of the last call.
+    // buildCurvePath's two halves: the levels' points into curvePoints (none when there are
+    // too few bins or levels), then the path through them.
+    void pickCurvePoints (const std::vector<float>& curveDb, float plotHeight);
+    void pathFromCurvePoints (juce::Path& path, float plotHeight, bool closeToBottom);
+    // True when a curve path changed or the glow differs since the last call.
     bool analysisMovedPicture();
     void showWaitingGhost();
     // The glow as painted: 0 below the level that shows.
@@ -302,10 +307,11 @@ private:
     SpectrumCurveLayer curveLayer;
     juce::Rectangle<float> plotArea;
 
-    // What the analysis last handed to the picture, to tell a tick that changed nothing.
+    // What the analysis last handed to the picture, to tell a tick that changed nothing: each
+    // curve path's change count, and the glow.
     struct AnalysedPicture
     {
-        std::array<juce::Path, SpectrumCurveLayer::numPaths> paths;
+        std::array<juce::uint32, SpectrumCurveLayer::numPaths> changes {};
         float glowLevel = 0.0f;
     } analysed;
 
@@ -319,6 +325,8 @@ private:
     struct BuiltCurve
     {
         std::vector<float> levels;
+        std::vector<juce::Point<float>> points;
+        juce::uint32 changes = 0;   // counts changes of the path
         juce::uint32 binGeneration = 0;
         float plotHeight = 0.0f, minDb = 0.0f, maxDb = 0.0f;
         int numBins = 0;
@@ -326,7 +334,7 @@ private:
     };
 
     std::array<BuiltCurve, SpectrumCurveLayer::numPaths> builtCurves;
-    bool curvesRebuilt = false;  // a curve path was built since the tick began
+    bool curvesRebuilt = false;  // a curve path changed since the tick began
     bool mainCurvesMoving = false;   // the last main frame changed a main curve
     bool ghostWaitsForMain = false;  // the ghost's latest frame is not drawn yet
 

@@ -118,7 +118,6 @@ void SpectrumAnalyzer::showWaitingGhost()
 
 bool SpectrumAnalyzer::analysisMovedPicture()
 {
-    const auto paths = curveLayerPaths();
     const auto glow = shownGlowLevel();
     auto moved = glow != analysed.glowLevel;
 
@@ -129,18 +128,15 @@ bool SpectrumAnalyzer::analysisMovedPicture()
     shown.ghostVisible = ghostVisible;
     shown.holdOn = peakHold.enabled;
 
-    for (size_t i = 0; i < paths.size(); ++i)
+    for (size_t i = 0; i < analysed.changes.size(); ++i)
     {
+        const auto changes = builtCurves[i].changes;
+
         if (! SpectrumCurveLayer::isDrawn (shown, i) || (ghostWaitsForMain && SpectrumCurveLayer::isGhostSlot (i))
-            || analysed.paths[i] == *paths[i])
+            || analysed.changes[i] == changes)
             continue;
 
-        // Element by element into the kept storage: a tick allocates nothing once the
-        // paths' sizes have settled (assigning a path allocates anew).
-        auto& kept = analysed.paths[i];
-        kept.clear();
-        kept.setUsingNonZeroWinding (paths[i]->isUsingNonZeroWinding());
-        kept.addPath (*paths[i]);
+        analysed.changes[i] = changes;
         moved = true;
     }
 
@@ -179,20 +175,32 @@ void SpectrumAnalyzer::updateMainCurves (float plotWidth, float plotHeight)
 }
 
 void SpectrumAnalyzer::rebuildCurve (int slot, juce::Path& path, const std::vector<float>& curveDb,
-                                     float plotWidth, float plotHeight, bool closeToBottom)
+                                     float, float plotHeight, bool closeToBottom)
 {
     // The same levels on the same axes give the same path: a settled curve (silence, an
     // unchanged hold) is not built again.
     auto& built = builtCurves[(size_t) slot];
+    const auto pathIsAsBuilt = built.valid && built.nonEmpty == ! path.isEmpty();
 
-    if (built.valid && built.binGeneration == binGeneration && built.plotHeight == plotHeight
+    if (pathIsAsBuilt && built.binGeneration == binGeneration && built.plotHeight == plotHeight
         && built.minDb == range.minDb && built.maxDb == range.maxDb && built.numBins == numBins
-        && built.nonEmpty == ! path.isEmpty() && built.levels.size() == curveDb.size()
+        && built.levels.size() == curveDb.size()
         && (curveDb.empty() || std::memcmp (built.levels.data(), curveDb.data(), curveDb.size() * sizeof (float)) == 0))
         return;
 
-    buildCurvePath (path, curveDb, plotWidth, plotHeight, closeToBottom);
-    curvesRebuilt = true;
+    // Levels that moved only where they show nowhere (below the floor, or beaten in their
+    // column) give the same points, and so the same path.
+    pickCurvePoints (curveDb, plotHeight);
+
+    if (! (pathIsAsBuilt && built.plotHeight == plotHeight && built.points.size() == curvePoints.size()
+           && (curvePoints.empty()
+               || std::memcmp (built.points.data(), curvePoints.data(), curvePoints.size() * sizeof (curvePoints[0])) == 0)))
+    {
+        pathFromCurvePoints (path, plotHeight, closeToBottom);
+        built.points.assign (curvePoints.begin(), curvePoints.end());
+        ++built.changes;
+        curvesRebuilt = true;
+    }
 
     built.levels.assign (curveDb.begin(), curveDb.end());
     built.binGeneration = binGeneration;
@@ -207,7 +215,13 @@ void SpectrumAnalyzer::rebuildCurve (int slot, juce::Path& path, const std::vect
 void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float>& curveDb,
                                        float, float plotHeight, bool closeToBottom)
 {
-    path.clear();
+    pickCurvePoints (curveDb, plotHeight);
+    pathFromCurvePoints (path, plotHeight, closeToBottom);
+}
+
+void SpectrumAnalyzer::pickCurvePoints (const std::vector<float>& curveDb, float plotHeight)
+{
+    curvePoints.clear();
 
     if (numBins < 3 || binX.empty())
         return;
@@ -220,6 +234,11 @@ void SpectrumAnalyzer::buildCurvePath (juce::Path& path, const std::vector<float
 
     curvePoints.reserve ((size_t) numBins - 1);
     binColumns.pickPoints (binX, curveDb.data(), count, range.minDb, range.maxDb - range.minDb, plotHeight, curvePoints);
+}
+
+void SpectrumAnalyzer::pathFromCurvePoints (juce::Path& path, float plotHeight, bool closeToBottom)
+{
+    path.clear();
 
     if (curvePoints.empty())
         return;
