@@ -15,16 +15,18 @@ namespace
 
 void SpectrumAnalyzer::paint (juce::Graphics& g)
 {
-    // The hover's range bars lie between the channel label and the curves, and change with
-    // every tick: while they show, or while the background is see-through, nothing is kept.
-    if (hover.isActive() || ! backgroundColour.isOpaque())
+    // A see-through background cannot be kept in an opaque image. The hover's range bars lie
+    // between the channel label and the curves: while they show, the layer is drawn with them
+    // on every paint.
+    if (! backgroundColour.isOpaque())
     {
         paintBackdropAndCurves (g, true);
     }
     else
     {
-        curveLayer.paint (g, curveLayerInputs (g), curveLayerPaths(),
-                          [this] (juce::Graphics& layer) { paintBackdropAndCurves (layer, false); },
+        const auto inputs = curveLayerInputs (g);
+        curveLayer.paint (g, inputs, curveLayerPaths(),
+                          [this, &inputs] (juce::Graphics& layer) { paintBackdropAndCurves (layer, inputs.rangeBars); },
                           ghostWaitsForMain);
     }
 
@@ -83,6 +85,7 @@ SpectrumCurveLayer::Inputs SpectrumAnalyzer::curveLayerInputs (juce::Graphics& g
     in.glowLevel = shownGlowLevel();
     in.channelMode = channelMode;
     in.gridGeneration = gridGeneration;
+    in.rangeBars = hover.isActive();
     return in;
 }
 

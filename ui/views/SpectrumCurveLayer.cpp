@@ -9,7 +9,7 @@ bool SpectrumCurveLayer::Inputs::operator== (const Inputs& o) const noexcept
         && referenceMode == o.referenceMode && primaryVisible == o.primaryVisible
         && secondaryVisible == o.secondaryVisible && ghostVisible == o.ghostVisible
         && holdOn == o.holdOn && solidFill == o.solidFill && glowLevel == o.glowLevel
-        && channelMode == o.channelMode && gridGeneration == o.gridGeneration;
+        && channelMode == o.channelMode && gridGeneration == o.gridGeneration && rangeBars == o.rangeBars;
 }
 
 bool SpectrumCurveLayer::isDrawn (const Inputs& in, size_t slot) noexcept
@@ -29,7 +29,7 @@ bool SpectrumCurveLayer::isDrawn (const Inputs& in, size_t slot) noexcept
 
 bool SpectrumCurveLayer::isCurrent (const Inputs& inputs, const Paths& paths, bool ghostMayWait) const
 {
-    if (! drawn || ! (drawnFrom == inputs))
+    if (! drawn || inputs.rangeBars || ! (drawnFrom == inputs))
         return false;
 
     for (size_t i = 0; i < paths.size(); ++i)
@@ -43,10 +43,11 @@ void SpectrumCurveLayer::keep (const Inputs& inputs, const Paths& paths)
 {
     drawnFrom = inputs;
 
-    // A path that is not drawn is not compared while the inputs stay the same.
+    // A path that is not drawn is not compared while the inputs stay the same; a picture with
+    // range bars is never compared.
     for (size_t i = 0; i < paths.size(); ++i)
     {
-        if (! isDrawn (inputs, i))
+        if (inputs.rangeBars || ! isDrawn (inputs, i))
             continue;
 
         drawnPaths[i] = *paths[i];

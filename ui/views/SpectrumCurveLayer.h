@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-// The spectrum's picture up to its curves (background, grid, glow, channel label, ghost, main
-// and hold curves) kept as one opaque image at the pixel density of the context it is painted
+// The spectrum's picture up to its curves (background, grid, glow, channel label, the hover's
+// range bars, ghost, main and hold curves) kept as one opaque image at the pixel density of the context it is painted
 // into. Curves change only when a frame arrives, while the view repaints at its timer's rate;
 // between frames a repaint copies the image instead of filling and stroking every curve
 // again. The image is redrawn whenever any of its inputs or paths differ. [message thread]
@@ -28,6 +28,9 @@ public:
         float glowLevel = 0.0f;
         int channelMode = 0;
         juce::uint32 gridGeneration = 0;
+        // The hover's range bars move with every tick: a picture with them is drawn anew on
+        // each paint.
+        bool rangeBars = false;
 
         bool operator== (const Inputs&) const noexcept;
     };

@@ -87,6 +87,14 @@ TEST (SpectrumCurveLayer, RedrawsExactlyWhenSomethingDrawnChanged)
         { "denser display", [] (Inputs& in, PathSet&) { in.scale = 2.0f; }, true },
         { "resized", [] (Inputs& in, PathSet&) { in.width = 100; }, true },
         { "nothing changed again", [] (Inputs&, PathSet&) {}, false },
+        { "primary shown", [] (Inputs& in, PathSet&) { in.primaryVisible = true; }, true },
+        { "range bars shown", [] (Inputs& in, PathSet&) { in.rangeBars = true; }, true },
+        { "range bars, nothing else changed", [] (Inputs&, PathSet&) {}, true },
+        { "range bars gone", [] (Inputs& in, PathSet&) { in.rangeBars = false; }, true },
+        { "nothing changed after range bars", [] (Inputs&, PathSet&) {}, false },
+        { "range bars with a curve moved under them", [] (Inputs& in, PathSet& p) { in.rangeBars = true; p[0] = curve (33.0f); }, true },
+        { "range bars gone again", [] (Inputs& in, PathSet&) { in.rangeBars = false; }, true },
+        { "a curve moved after range bars", [] (Inputs&, PathSet& p) { p[0] = curve (37.0f); }, true },
     };
 
     SpectrumCurveLayer layer;
