@@ -99,10 +99,13 @@ juce::Rectangle<float> referenceLegendSlot (juce::Rectangle<float> plot, int n)
 }
 
 void drawReferenceLines (const std::array<ReferenceLine, ReferenceLine::numRows>& rows, juce::Graphics& g,
-                         juce::Rectangle<float> plot, const DisplayRange& range, float displaySlope)
+                         juce::Rectangle<float> plot, const DisplayRange& range, float displaySlope,
+                         ReferenceLineStrokes& strokes)
 {
-    for (const auto& row : rows)
+    for (size_t i = 0; i < rows.size(); ++i)
     {
+        const auto& row = rows[i];
+
         if (! row.enabled)
             continue;
 
@@ -111,10 +114,11 @@ void drawReferenceLines (const std::array<ReferenceLine, ReferenceLine::numRows>
         if (path.isEmpty())
             continue;
 
+        auto& kept = strokes.rows[i];
         g.setColour (row.colour.withAlpha ((juce::uint8) 0x40));
-        g.strokePath (path, juce::PathStrokeType (2.5f));
+        kept.halo.stroke (g, path);
         g.setColour (row.colour.withAlpha ((juce::uint8) 0xd9));
-        g.strokePath (path, juce::PathStrokeType (1.0f));
+        kept.core.stroke (g, path);
     }
 
     const auto legend = referenceLegend (rows, plot, range, displaySlope);

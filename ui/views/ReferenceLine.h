@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedStroke.h"
 #include "DisplayRange.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -46,6 +47,18 @@ std::vector<ReferenceLegendEntry> referenceLegend (const std::array<ReferenceLin
 // Entry n of the legend is drawn in this rectangle.
 juce::Rectangle<float> referenceLegendSlot (juce::Rectangle<float> plot, int n);
 
+// Each row's halo and core strokes, their outlines kept between paints.
+struct ReferenceLineStrokes
+{
+    struct Row
+    {
+        CachedStroke halo { juce::PathStrokeType (2.5f) }, core { juce::PathStrokeType (1.0f) };
+    };
+
+    std::array<Row, ReferenceLine::numRows> rows;
+};
+
 // The enabled rows as halo and core strokes, and their legend at the plot's left edge.
 void drawReferenceLines (const std::array<ReferenceLine, ReferenceLine::numRows>& rows, juce::Graphics& g,
-                         juce::Rectangle<float> plot, const DisplayRange& range, float displaySlope);
+                         juce::Rectangle<float> plot, const DisplayRange& range, float displaySlope,
+                         ReferenceLineStrokes& strokes);

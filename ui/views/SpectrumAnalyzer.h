@@ -351,6 +351,7 @@ private:
     int hoveredBand = -1;
     bool frozen = false;
     std::array<ReferenceLine, ReferenceLine::numRows> referenceLines = ReferenceLine::defaultRows();
+    ReferenceLineStrokes referenceLineStrokes;
     TargetCurve targetCurve;
     bool targetVisible = true;
     PeakHoldStore peakHold;

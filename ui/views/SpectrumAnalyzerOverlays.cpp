@@ -18,7 +18,7 @@ void SpectrumAnalyzer::paintRangeBars (juce::Graphics& g)
 // Paint step 10: the four reference lines, clipped to the plot with the origin at its corner.
 void SpectrumAnalyzer::paintReferenceLines (juce::Graphics& g)
 {
-    drawReferenceLines (referenceLines, g, plotArea.withZeroOrigin(), range, slopeDbPerOctave);
+    drawReferenceLines (referenceLines, g, plotArea.withZeroOrigin(), range, slopeDbPerOctave, referenceLineStrokes);
 }
 
 // For the current plot size, bins and range; nothing while the plot is empty.

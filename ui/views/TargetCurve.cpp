@@ -172,26 +172,33 @@ void TargetCurve::rebuildPaths (float plotWidth, float plotHeight, Bins current,
 }
 
 void TargetCurve::draw (juce::Graphics& g, juce::Point<float> origin, bool showPrimary, bool showSecondary,
-                        juce::Colour primaryColour, juce::Colour secondaryColour) const
+                        juce::Colour primaryColour, juce::Colour secondaryColour)
 {
     if (! loaded)
         return;
 
-    const auto stroke = [&] (const juce::Path& path, juce::Colour colour)
+    const auto stroke = [&] (const juce::Path& path, Dashes& dashes, juce::Colour colour)
     {
-        const float dashes[] { 4.0f, 3.0f };
-        juce::Path dashed;
-        juce::PathStrokeType (1.2f).createDashedStroke (dashed, path, dashes, 2,
-                                                        juce::AffineTransform::translation (origin));
+        if (! dashes.made || dashes.origin != origin || dashes.source != path)
+        {
+            const float lengths[] { 4.0f, 3.0f };
+            dashes.outline.clear();
+            juce::PathStrokeType (1.2f).createDashedStroke (dashes.outline, path, lengths, 2,
+                                                            juce::AffineTransform::translation (origin));
+            dashes.source = path;
+            dashes.origin = origin;
+            dashes.made = true;
+        }
+
         g.setColour (colour.withAlpha ((juce::uint8) 0xb2));
-        g.fillPath (dashed);
+        dashes.fill.fill (g, dashes.outline);
     };
 
     if (showSecondary && ! secondaryPath.isEmpty())
-        stroke (secondaryPath, secondaryColour);
+        stroke (secondaryPath, secondaryDashes, secondaryColour);
 
     if (showPrimary && ! primaryPath.isEmpty())
-        stroke (primaryPath, primaryColour);
+        stroke (primaryPath, primaryDashes, primaryColour);
 }
 
 juce::String TargetCurve::toJson (const std::vector<float>& primary, const std::vector<float>& secondary,

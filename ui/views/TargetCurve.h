@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedFill.h"
 #include "DisplayRange.h"
 #include "engine/InputLimits.h"
 
@@ -38,9 +39,10 @@ public:
     // bins) and builds their paths for a plot of this size.
     void rebuildPaths (float plotWidth, float plotHeight, Bins current, const PathBuilder& buildPath);
 
-    // Dashed strokes, secondary first; the paths are moved by the origin.
+    // Dashed strokes, secondary first; the paths are moved by the origin. The dashes and their
+    // coverage are kept while the paths and the origin stay the same.
     void draw (juce::Graphics& g, juce::Point<float> origin, bool showPrimary, bool showSecondary,
-               juce::Colour primaryColour, juce::Colour secondaryColour) const;
+               juce::Colour primaryColour, juce::Colour secondaryColour);
 
     static juce::String toJson (const std::vector<float>& primary, const std::vector<float>& secondary,
                                 int fftSize, int numBins, double sampleRate, const DisplayRange& range,
@@ -66,4 +68,15 @@ private:
     double sampleRate = 44100.0;
     juce::Path primaryPath, secondaryPath;
     std::vector<float> mappedPrimary, mappedSecondary;
+
+    // A path's dashed outline, and what it was made from.
+    struct Dashes
+    {
+        juce::Path source, outline;
+        juce::Point<float> origin;
+        bool made = false;
+        CachedFill fill;
+    };
+
+    Dashes primaryDashes, secondaryDashes;
 };

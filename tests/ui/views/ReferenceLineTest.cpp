@@ -138,7 +138,8 @@ TEST (ReferenceLines, PaintsCoreAndLegendPixels)
     {
         juce::Graphics g (image);
         g.fillAll (background);
-        drawReferenceLines (rows, g, plot, range, 0.0f);
+        ReferenceLineStrokes strokes;
+        drawReferenceLines (rows, g, plot, range, 0.0f, strokes);
     }
 
     saveSnapshot (image, "reference-lines");
@@ -166,4 +167,57 @@ TEST (ReferenceLines, PaintsCoreAndLegendPixels)
     EXPECT_EQ (legendPixels (0, juce::Colour (0xff888888)), 0);
     EXPECT_GT (legendPixels (1, juce::Colour (0xff888888)), 5);
     EXPECT_EQ (legendPixels (2, juce::Colour (0xff888888)), 0);
+}
+
+// Strokes kept between paints follow the lines as they move: each paint is what stroking the
+// lines afresh draws.
+TEST (ReferenceLines, KeptStrokesFollowTheLines)
+{
+    const auto background = juce::Colour (0xff101418);
+    ReferenceLineStrokes strokes;
+
+    const auto paint = [&] (const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image image (juce::Image::ARGB, 1100, 600, true);
+        juce::Graphics g (image);
+        g.fillAll (background);
+        draw (g);
+        return image;
+    };
+
+    const auto strokedAfresh = [] (juce::Graphics& g, const std::array<ReferenceLine, ReferenceLine::numRows>& rows,
+                                   const DisplayRange& range, float displaySlope)
+    {
+        ReferenceLineStrokes fresh;
+        drawReferenceLines (rows, g, plot, range, displaySlope, fresh);
+    };
+
+    DisplayRange lower;
+    lower.minDb = -90.0f;
+
+    struct Step
+    {
+        const char* what;
+        std::array<ReferenceLine, ReferenceLine::numRows> rows;
+        DisplayRange range;
+        float displaySlope;
+    };
+
+    const Step steps[] {
+        { "first paint", rowsWith ({ { 0, -12.0f }, { 1, 0.0f } }), {}, 0.0f },
+        { "the same again", rowsWith ({ { 0, -12.0f }, { 1, 0.0f } }), {}, 0.0f },
+        { "a line moved", rowsWith ({ { 0, -20.0f }, { 1, 0.0f } }), {}, 0.0f },
+        { "the range changed", rowsWith ({ { 0, -20.0f }, { 1, 0.0f } }), lower, 0.0f },
+        { "the display tilted", rowsWith ({ { 0, -20.0f }, { 1, 0.0f } }), lower, 4.5f },
+        { "a line turned off and another on", rowsWith ({ { 1, 0.0f }, { 3, -6.0f } }), lower, 4.5f },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        const auto kept = paint ([&] (juce::Graphics& g) { drawReferenceLines (step.rows, g, plot, step.range, step.displaySlope, strokes); });
+        const auto afresh = paint ([&] (juce::Graphics& g) { strokedAfresh (g, step.rows, step.range, step.displaySlope); });
+
+        EXPECT_EQ (countDifferingPixels (kept, afresh), 0);
+    }
 }

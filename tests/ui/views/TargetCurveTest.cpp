@@ -469,3 +469,79 @@ TEST (TargetCurveFile, ARenamedChoiceThatExistsIsAskedFirst)
     EXPECT_EQ (a.saveTargetCurveToFile (existing), SpectrumAnalyzer::TargetSave::written);
     EXPECT_EQ (a.answerOverwriteQuestion (true), SpectrumAnalyzer::TargetSave::nothingToSave);
 }
+
+// The dashes kept between paints are remade when the paths or the origin change: each paint
+// is what JUCE draws for the paths as they are.
+TEST (TargetCurveDashes, KeptDashesFollowThePathsAndTheOrigin)
+{
+    TempFolder temp;
+    ASSERT_TRUE ((temp / "t.json").replaceWithText (validText()));
+    TargetCurve target;
+    ASSERT_TRUE (target.loadFromFile (temp / "t.json"));
+
+    const auto buildLine = [] (juce::Path& path, const std::vector<float>& db, float width, float height, bool)
+    {
+        path.clear();
+
+        for (size_t i = 0; i < db.size(); ++i)
+        {
+            const juce::Point<float> p { width * (float) i / (float) (db.size() - 1), height * -db[i] / 50.0f };
+
+            if (i == 0)
+                path.startNewSubPath (p);
+            else
+                path.lineTo (p);
+        }
+    };
+
+    const auto primary = juce::Colour (0xff40c080), secondary = juce::Colour (0xffc08040);
+
+    const auto paint = [] (const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image image (juce::Image::ARGB, 320, 200, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff101418));
+        draw (g);
+        return image;
+    };
+
+    const auto asJuceDraws = [&] (juce::Graphics& g, juce::Point<float> origin)
+    {
+        for (const auto& [path, colour] : { std::pair { &target.getSecondaryPath(), secondary },
+                                            std::pair { &target.getPrimaryPath(), primary } })
+        {
+            const float lengths[] { 4.0f, 3.0f };
+            juce::Path dashed;
+            juce::PathStrokeType (1.2f).createDashedStroke (dashed, *path, lengths, 2, juce::AffineTransform::translation (origin));
+            g.setColour (colour.withAlpha ((juce::uint8) 0xb2));
+            g.fillPath (dashed);
+        }
+    };
+
+    struct Step
+    {
+        const char* what;
+        float height;
+        juce::Point<float> origin;
+    };
+
+    const Step steps[] {
+        { "first paint", 100.0f, {} },
+        { "the same again", 100.0f, {} },
+        { "paths rebuilt for a taller plot", 160.0f, {} },
+        { "origin moved", 160.0f, { 5.5f, 3.0f } },
+        { "the same again", 160.0f, { 5.5f, 3.0f } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        target.rebuildPaths (300.0f, step.height, { 6, 4, 48000.0 }, buildLine);
+
+        const auto kept = paint ([&] (juce::Graphics& g) { target.draw (g, step.origin, true, true, primary, secondary); });
+        const auto direct = paint ([&] (juce::Graphics& g) { asJuceDraws (g, step.origin); });
+
+        EXPECT_EQ (countDifferingPixels (kept, direct), 0);
+        EXPECT_GT (countDifferingPixels (kept, paint ([] (juce::Graphics&) {})), 100);
+    }
+}
