@@ -6,10 +6,11 @@
 #include <functional>
 
 // The spectrum's picture up to its curves (background, grid, glow, channel label, the hover's
-// range bars, ghost, main and hold curves) kept as one opaque image at the pixel density of the context it is painted
-// into. Curves change only when a frame arrives, while the view repaints at its timer's rate;
-// between frames a repaint copies the image instead of filling and stroking every curve
-// again. The image is redrawn whenever any of its inputs or paths differ. [message thread]
+// range bars, ghost, main and hold curves) kept as one opaque image at the pixel density of
+// the context it is painted into. Curves change only when a frame arrives, while the view
+// repaints at its timer's rate; between frames a repaint copies the image instead of filling
+// and stroking every curve again. The image is redrawn whenever any of its inputs or paths
+// differ, and on every paint while it shows range bars. [message thread]
 class SpectrumCurveLayer
 {
 public:
