@@ -221,12 +221,12 @@ public:
 
 private:
     // Analysis (SpectrumAnalyzerAnalysis.cpp)
-    void updateMainCurves (float plotWidth, float plotHeight);
+    void updateMainCurves (float plotHeight);
     // buildCurvePath into one of the eight curve paths (in the order of curveLayerPaths),
     // unless the path was last built from the same levels on the same axes, or the levels
     // give the same points as last time.
     void rebuildCurve (int slot, juce::Path& path, const std::vector<float>& curveDb,
-                       float plotWidth, float plotHeight, bool closeToBottom);
+                       float plotHeight, bool closeToBottom);
     // buildCurvePath's two halves: the levels' points into curvePoints (none when there are
     // too few bins or levels), then the path through them.
     void pickCurvePoints (const std::vector<float>& curveDb, float plotHeight);

@@ -66,7 +66,7 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
     const auto hasPlot = w > 0.0f && h > 0.0f;
 
     if (mainFrames > 0 && hasPlot)
-        updateMainCurves (w, h);
+        updateMainCurves (h);
 
     // While the main curves move, a ghost frame on a tick without a main frame is drawn with
     // the main curves' next frame, at most a hop later: the curves' picture is then redrawn
@@ -85,14 +85,14 @@ void SpectrumAnalyzer::processNewData (int numNewSamples)
 
     if (ghostFrames > 0 && hasPlot)
     {
-        rebuildCurve (2, ghost.primaryPath, ghost.primaryDb, w, h, true);
-        rebuildCurve (3, ghost.secondaryPath, ghost.secondaryDb, w, h, true);
+        rebuildCurve (2, ghost.primaryPath, ghost.primaryDb, h, true);
+        rebuildCurve (3, ghost.secondaryPath, ghost.secondaryDb, h, true);
 
         if (peakHold.enabled)
         {
             peakHold.updateGhost (ghost.primaryDb, ghost.secondaryDb, numBins);
-            rebuildCurve (6, ghostPrimaryHoldPath, peakHold.ghostPrimary, w, h, false);
-            rebuildCurve (7, ghostSecondaryHoldPath, peakHold.ghostSecondary, w, h, false);
+            rebuildCurve (6, ghostPrimaryHoldPath, peakHold.ghostPrimary, h, false);
+            rebuildCurve (7, ghostSecondaryHoldPath, peakHold.ghostSecondary, h, false);
         }
     }
 
@@ -149,10 +149,10 @@ float SpectrumAnalyzer::shownGlowLevel() const noexcept
     return subBassLevel > glowThreshold ? subBassLevel : 0.0f;
 }
 
-void SpectrumAnalyzer::updateMainCurves (float plotWidth, float plotHeight)
+void SpectrumAnalyzer::updateMainCurves (float plotHeight)
 {
-    rebuildCurve (0, primaryPath, primaryDb, plotWidth, plotHeight, true);
-    rebuildCurve (1, secondaryPath, secondaryDb, plotWidth, plotHeight, true);
+    rebuildCurve (0, primaryPath, primaryDb, plotHeight, true);
+    rebuildCurve (1, secondaryPath, secondaryDb, plotHeight, true);
 
     // Energy below 20 Hz lights the glow: fast rise, slow fall.
     const auto binHz = currentSampleRate > 0.0 ? (float) currentSampleRate / (float) fftSize : 1.0f;
@@ -169,13 +169,13 @@ void SpectrumAnalyzer::updateMainCurves (float plotWidth, float plotHeight)
     {
         peakHold.updateMain (primaryDb, secondaryDb, numBins);
         holdHasFrames = true;
-        rebuildCurve (4, mainPrimaryHoldPath, peakHold.mainPrimary, plotWidth, plotHeight, false);
-        rebuildCurve (5, mainSecondaryHoldPath, peakHold.mainSecondary, plotWidth, plotHeight, false);
+        rebuildCurve (4, mainPrimaryHoldPath, peakHold.mainPrimary, plotHeight, false);
+        rebuildCurve (5, mainSecondaryHoldPath, peakHold.mainSecondary, plotHeight, false);
     }
 }
 
 void SpectrumAnalyzer::rebuildCurve (int slot, juce::Path& path, const std::vector<float>& curveDb,
-                                     float, float plotHeight, bool closeToBottom)
+                                     float plotHeight, bool closeToBottom)
 {
     // The same levels on the same axes give the same path: a settled curve (silence, an
     // unchanged hold) is not built again.
