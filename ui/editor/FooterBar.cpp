@@ -6,6 +6,7 @@
 #include "engine/ParameterLayout.h"
 #include "engine/StringTables.h"
 #include "engine/TalvenorAudioProcessor.h"
+#include "ui/toolkit/KeptComponentImage.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/views/SolidFill.h"
 #include "ui/views/IOscilloscopeControls.h"
@@ -81,6 +82,9 @@ FooterBar::FooterBar (TalvenorAudioProcessor& owner, ISpectrumControls* spectrum
 
     // paint covers every pixel in the (always opaque) background: nothing beneath is drawn.
     setOpaque (true);
+
+    // Repainted with the window far more often than anything here changes.
+    setCachedComponentImage (new KeptComponentImage (*this));
 }
 
 FooterBar::~FooterBar()

@@ -2,6 +2,7 @@
 
 #include "HeaderIcons.h"
 #include "engine/StringTables.h"
+#include "ui/toolkit/KeptComponentImage.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/views/SolidFill.h"
 
@@ -37,6 +38,9 @@ HeaderBar::HeaderBar (std::function<void()> settingsCallback, std::function<void
 
     // paint covers every pixel in the (always opaque) background: nothing beneath is drawn.
     setOpaque (true);
+
+    // Repainted with the window far more often than anything here changes.
+    setCachedComponentImage (new KeptComponentImage (*this));
 }
 
 HeaderBar::~HeaderBar()

@@ -4,6 +4,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/Settings.h"
 #include "engine/StringTables.h"
+#include "ui/toolkit/KeptComponentImage.h"
 #include "ui/toolkit/Theme.h"
 #include "ui/views/SolidFill.h"
 
@@ -32,6 +33,9 @@ TalvenorAudioProcessorEditor::TalvenorAudioProcessorEditor (TalvenorAudioProcess
     addAndMakeVisible (spectrumAnalyzer);
     addChildComponent (oscilloscope);
     addAndMakeVisible (hintBar);
+
+    // The hint line changes only with the hint, over the window's own background.
+    hintBar.setCachedComponentImage (new KeptComponentImage (hintBar, [] { return Theme::background; }));
 
     hintManager.setOnHintChanged ([this] (const HintManager::HintContent& hint) { hintBar.setHint (hint); });
     hintManager.setDefaultHint ("HOVER", "To see tooltips");

@@ -3,6 +3,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/EditorPlayback.h"
 #include "support/ScopedTheme.h"
+#include "ui/toolkit/KeptComponentImage.h"
 #include "ui/toolkit/Theme.h"
 
 // The whole window in each theme while pink noise plays, saved as PNG for a person to look at.
@@ -71,5 +72,57 @@ TEST (EditorLook, WholeWindowOnA2xScreen)
         saveSnapshot (image, scope ? "editor-2x-scope" : "editor-2x-spectrum");
 
         EXPECT_TRUE (coloursNear (image.getPixelAt (10, 600), Theme::background));
+    }
+}
+
+// The header, footer and hint line keep their pictures between paints: the window painted from
+// them is the window painted afresh, at the scales a screen has, after a toggle changed in
+// between.
+TEST (EditorLook, KeptBarsGiveThePixelsOfPaintingThem)
+{
+    ScopedTheme theme (Theme::light);
+    EditorRig rig;
+    auto& editor = rig.open (false);
+    Theme::setTheme (Theme::light);
+    editor.refreshTheme();
+
+    auto& footer = editor.getFooterBar();
+    footer.stereoButton.setToggleState (true, juce::dontSendNotification);
+    editor.onStereoClicked();
+
+    EditorPlayback playback (rig.processor);
+    playback.run (editor, 1.0);
+
+    const auto paint = [&editor] (float scale)
+    {
+        juce::Image image (juce::Image::RGB, juce::roundToInt (1100 * scale), juce::roundToInt (600 * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor.paintEntireComponent (g, true);
+        return image;
+    };
+
+    for (const auto scale : { 1.0f, 2.0f, 1.25f })
+    {
+        SCOPED_TRACE (scale);
+        std::vector<juce::Image> kept;
+
+        for (const auto hold : { false, true, true })
+        {
+            footer.holdButton.setToggleState (hold, juce::dontSendNotification);
+            kept.push_back (paint (scale));
+        }
+
+        editor.getHeaderBar()->setCachedComponentImage (nullptr);
+        footer.setCachedComponentImage (nullptr);
+        editor.getHintBar().setCachedComponentImage (nullptr);
+        const auto afresh = paint (scale);
+
+        EXPECT_EQ (countDifferingPixels (kept.back(), afresh), 0);
+        EXPECT_GT (countDifferingPixels (kept.front(), afresh, footer.getBounds() * scale), 0);
+
+        editor.getHeaderBar()->setCachedComponentImage (new KeptComponentImage (*editor.getHeaderBar()));
+        footer.setCachedComponentImage (new KeptComponentImage (footer));
+        editor.getHintBar().setCachedComponentImage (new KeptComponentImage (editor.getHintBar(), [] { return Theme::background; }));
     }
 }
