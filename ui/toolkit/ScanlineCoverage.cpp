@@ -1,6 +1,7 @@
 #include "ScanlineCoverage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -183,6 +184,21 @@ bool ScanlineCoverage::takeLines (const juce::Path& path, const juce::AffineTran
     return true;
 }
 
+namespace
+{
+    // The edge table's step (1/256 pixel rows) for a line moving x by (int) slope pixels a row,
+    // below 255.
+    constexpr auto stepSizes = []
+    {
+        std::array<int, 255> sizes {};
+
+        for (size_t i = 0; i < sizes.size(); ++i)
+            sizes[i] = 256 / (1 + (int) i);   // 256 down to 1
+
+        return sizes;
+    }();
+}
+
 // The edge table's steps: each line crossed in steps of at most one scan line and short
 // enough that x moves by about a pixel, x rounded at the middle of each step. Counting adds
 // each scan line's number of steps to the count after its line's; storing puts each step in
@@ -216,8 +232,9 @@ void ScanlineCoverage::addSteps (const Segment& s)
 
     const double multiplier = (s.x2 - s.x1) / (s.y2 - s.y1);
     const auto slope = std::abs (multiplier);
-    // 256 / (1 + (int) slope) limited to 1..256, without converting a slope too large for an int.
-    const auto stepSize = slope < 255.0 ? juce::jlimit (1, 256, 256 / (1 + (int) slope)) : 1;
+    // 256 / (1 + (int) slope) limited to 1..256, without converting a slope too large for an int;
+    // looked up rather than divided, for every line of every path.
+    const auto stepSize = slope < 255.0 ? stepSizes[(size_t) slope] : 1;
 
     if constexpr (! store)
     {
