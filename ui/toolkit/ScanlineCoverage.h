@@ -193,6 +193,10 @@ private:
 
     struct Item
     {
+        // Left as they are when the stores grow: every item is written before it is read.
+        Item() noexcept {}
+        constexpr Item (int xIn, int levelIn) noexcept : x (xIn), level (levelIn) {}
+
         int x, level;
     };
 
