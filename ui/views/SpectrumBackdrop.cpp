@@ -1,5 +1,7 @@
 #include "SpectrumBackdrop.h"
 
+#include "AlignedImageDraw.h"
+
 namespace
 {
     int pixelsFor (int size, float scale)
@@ -7,10 +9,9 @@ namespace
         return juce::jmax (1, juce::roundToInt ((float) size * scale));
     }
 
-    void drawStretched (juce::Graphics& g, const juce::Image& image, int width, int height)
+    juce::AffineTransform stretchTo (const juce::Image& image, int width, int height)
     {
-        g.drawImageTransformed (image, juce::AffineTransform::scale ((float) width / (float) image.getWidth(),
-                                                                     (float) height / (float) image.getHeight()));
+        return juce::AffineTransform::scale ((float) width / (float) image.getWidth(), (float) height / (float) image.getHeight());
     }
 }
 
@@ -58,7 +59,7 @@ void SpectrumBackdrop::paint (juce::Graphics& g, int width, int height, juce::Co
         g.fillAll (background);
 
         if (grid.isValid())
-            drawStretched (g, grid, width, height);
+            g.drawImageTransformed (grid, stretchTo (grid, width, height));
 
         return;
     }
@@ -68,5 +69,6 @@ void SpectrumBackdrop::paint (juce::Graphics& g, int width, int height, juce::Co
     if (! isCurrent (width, height, background, scale))
         rebuild (width, height, background, scale, grid, params);
 
-    drawStretched (g, cached, width, height);
+    // Device pixels row by row where it lands on them, as the renderer's blit would copy them.
+    AlignedImageDraw::drawOrDrawTransformed (g, cached, stretchTo (cached, width, height));
 }
