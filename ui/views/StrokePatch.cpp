@@ -152,10 +152,32 @@ bool StrokePatch::apply (ScanlineCoverage& coverage, const CurveElements& before
         const juce::Range<float> near (toUser ((float) left - reach), toUser ((float) right + reach));
 
         auto first = -1, last = -1;
+        const auto n = after.size();
+        auto i = 1;
 
-        for (int i = 1; i < after.size(); ++i)
+        // A curve running left to right has its elements' reaches rising: those ending left of
+        // the strip's are skipped by bisection, and none starting right of it can follow.
+        if (after.runsLeftToRight())
         {
-            if (after.reachOf (i).intersects (near) || near.contains (after.reachOf (i).getStart()))
+            for (auto end = n; i < end;)
+            {
+                const auto mid = i + (end - i) / 2;
+
+                if (after.reachOf (mid).getEnd() < near.getStart())
+                    i = mid + 1;
+                else
+                    end = mid;
+            }
+        }
+
+        for (; i < n; ++i)
+        {
+            const auto spans = after.reachOf (i);
+
+            if (after.runsLeftToRight() && spans.getStart() >= near.getEnd())
+                break;
+
+            if (spans.intersects (near) || near.contains (spans.getStart()))
             {
                 if (first < 0)
                     first = i;
