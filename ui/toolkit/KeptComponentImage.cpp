@@ -77,11 +77,6 @@ bool KeptComponentImage::Placement::operator== (const Placement& other) const no
         && backdropArgb == other.backdropArgb;
 }
 
-KeptComponentImage::KeptComponentImage (juce::Component& c)
-    : owner (c)
-{
-}
-
 KeptComponentImage::KeptComponentImage (juce::Component& c, std::function<juce::Colour()> colourBeneath)
     : owner (c), backdrop (std::move (colourBeneath))
 {

@@ -16,11 +16,9 @@
 class KeptComponentImage : public juce::CachedComponentImage
 {
 public:
-    explicit KeptComponentImage (juce::Component& owner);
-
     // For a see-through component that always lies on one opaque colour its parent fills, the
     // colour backdrop gives: the picture is kept with that colour beneath it.
-    KeptComponentImage (juce::Component& owner, std::function<juce::Colour()> backdrop);
+    explicit KeptComponentImage (juce::Component& owner, std::function<juce::Colour()> backdrop = {});
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;

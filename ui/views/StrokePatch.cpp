@@ -157,7 +157,9 @@ bool StrokePatch::apply (ScanlineCoverage& coverage, const CurveElements& before
 
         // A curve running left to right has its elements' reaches rising: those ending left of
         // the strip's are skipped by bisection, and none starting right of it can follow.
-        if (after.runsLeftToRight())
+        const auto rising = after.runsLeftToRight();
+
+        if (rising)
         {
             for (auto end = n; i < end;)
             {
@@ -174,7 +176,7 @@ bool StrokePatch::apply (ScanlineCoverage& coverage, const CurveElements& before
         {
             const auto spans = after.reachOf (i);
 
-            if (after.runsLeftToRight() && spans.getStart() >= near.getEnd())
+            if (rising && spans.getStart() >= near.getEnd())
                 break;
 
             if (spans.intersects (near) || near.contains (spans.getStart()))
